@@ -1,0 +1,17 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio_file.h"
+#include "tonewright.h"
+
+void save_audio(std::string path, const std::vector<float>& sound) {
+    AudioFile<float> file;
+    const AudioFile<float>::AudioBuffer channels{sound};
+    file.setAudioBuffer(channels);
+    file.setSampleRate(44100);
+    file.setBitDepth(16);
+    if (!file.save(path, AudioFileFormat::Wave)) {
+        throw std::runtime_error("save_audio: failed to write \"" + path + "\"");
+    }
+}
