@@ -1,0 +1,58 @@
+"""Checks what each shared library exports, imports and runs at load time.
+
+usage: check_exports.py LIBTONEWRIGHT LIBSTAFFREADER
+"""
+import re
+import subprocess
+import sys
+import unittest
+
+TONEWRIGHT, STAFFREADER = sys.argv[1], sys.argv[2]
+
+
+def symbols(library, *flags):
+    out = subprocess.run(["nm", "-C", *flags, library], check=True,
+                         capture_output=True, text=True).stdout
+    # Each line is an optional address, a one-letter type and the demangled name.
+    return [re.sub(r"^\s*(?:[0-9a-f]+\s+)?\S\s+", "", line) for line in out.splitlines() if line.strip()]
+
+
+def exported_names(library):
+    return sorted(re.sub(r"\(.*", "", s) for s in symbols(library, "-D", "--defined-only"))
+
+
+def imports(library):
+    return symbols(library, "-D", "--undefined-only")
+
+
+def needed(library):
+    out = subprocess.run(["readelf", "-d", library], check=True,
+                         capture_output=True, text=True).stdout
+    return re.findall(r"\(NEEDED\).*\[(.*)\]", out)
+
+
+class Exports(unittest.TestCase):
+    def test_tonewright_exports_its_four_functions_only(self):
+        self.assertEqual(exported_names(TONEWRIGHT),
+                         ["append_note", "concatenate_sounds", "create_note", "save_audio"])
+
+    def test_staffreader_exports_parse_music_file_only(self):
+        self.assertEqual(exported_names(STAFFREADER), ["parse_music_file"])
+
+    def test_tonewright_does_no_work_at_load(self):
+        self.assertEqual([s for s in symbols(TONEWRIGHT) if "_GLOBAL__sub_I_" in s], [])
+        self.assertNotIn("std::ios_base::Init::Init()", imports(TONEWRIGHT))
+
+    def test_neither_library_takes_a_lock_or_starts_a_thread(self):
+        for library in (TONEWRIGHT, STAFFREADER):
+            taken = [s for s in imports(library)
+                     if s.startswith(("__cxa_guard_", "pthread_", "std::thread", "std::mutex"))]
+            self.assertEqual(taken, [], library)
+
+    def test_neither_library_links_the_other(self):
+        self.assertFalse([n for n in needed(TONEWRIGHT) if "staffreader" in n])
+        self.assertFalse([n for n in needed(STAFFREADER) if "tonewright" in n])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
