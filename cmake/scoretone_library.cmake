@@ -1,14 +1,60 @@
-# Declares one of the project's shared libraries: NAME with its alias NAME::NAME, the
-# shared include folder and its own folder as include paths, and an export map that lets
-# only the interface functions leave the library.
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+# Public headers of both libraries sit side by side in one project folder, in the build
+# tree as once installed, so `#include <scoretone/tonewright.h>` works either way.
+set(SCORETONE_HEADER_DIR ${PROJECT_BINARY_DIR}/include/scoretone)
+configure_file(${PROJECT_SOURCE_DIR}/include/note.h ${SCORETONE_HEADER_DIR}/note.h COPYONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/include/note.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
+
+# Declares one of the project's shared libraries NAME, whose folder holds its public
+# header NAME.h and its export map: the target with its alias NAME::NAME, a versioned
+# SONAME, and the install rules for the library, its header, a CMake package NAME and a
+# pkg-config file NAME.pc.
 function(scoretone_library name)
   add_library(${name} SHARED ${ARGN})
   add_library(${name}::${name} ALIAS ${name})
+  target_compile_features(${name} PUBLIC cxx_std_17)
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   )
+  # Only the interface functions leave the library, not the standard-library instances.
   set(map ${CMAKE_CURRENT_SOURCE_DIR}/exports.map)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${map}")
-  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${map})
+  set_target_properties(${name} PROPERTIES
+    LINK_DEPENDS ${map}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+  )
+
+  set(header ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+  configure_file(${header} ${SCORETONE_HEADER_DIR}/${name}.h COPYONLY)
+  install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
+
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  install(TARGETS ${name} EXPORT ${name}Targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  )
+  install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${package_dir})
+  set(package_name ${name})
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package-config.cmake.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${package_dir})
+  write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake
+                ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake
+          DESTINATION ${package_dir})
+
+  # The .pc file finds the prefix from its own place, so an installed tree can move.
+  set(pkgconfig_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  file(RELATIVE_PATH prefix_from_pc_dir /${pkgconfig_dir} /)
+  string(REGEX REPLACE "/$" "" prefix_from_pc_dir ${prefix_from_pc_dir})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package.pc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc DESTINATION ${pkgconfig_dir})
 endfunction()

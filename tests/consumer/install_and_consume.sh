@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, then builds and runs a program that uses
+# both libraries, once through find_package and once through pkg-config.
+# usage: install_and_consume.sh BUILD_DIR PROJECT_DIR
+set -euo pipefail
+build_dir=$1
+project_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+printf 'A 4 2\n' > "$work/score.txt"
+
+# A 0.5 s note is 22050 samples: a WAV file of 44 + 2 x 22050 bytes.
+check() {
+  local program=$1 out=$2 samples size
+  samples=$("$program" "$work/score.txt" "$out")
+  size=$(stat -c %s "$out")
+  if [ "$samples" != 22050 ] || [ "$size" != 44144 ]; then
+    echo "FAIL: $program rendered $samples samples into $size bytes" >&2
+    exit 1
+  fi
+  echo "ok: $program"
+}
+
+cmake -S "$project_dir" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/cmake-build" >/dev/null
+check "$work/cmake-build/consumer" "$work/find_package.wav"
+
+export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
+read -ra flags <<< "$(pkg-config --cflags --libs tonewright staffreader)"
+c++ -std=c++17 "$project_dir/main.cpp" "${flags[@]}" -o "$work/pkg-config-consumer"
+LD_LIBRARY_PATH=$work/prefix/lib check "$work/pkg-config-consumer" "$work/pkg-config.wav"
