@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a program that uses
-# both libraries, once through find_package and once through pkg-config.
-# usage: install_and_consume.sh BUILD_DIR PROJECT_DIR
+# both libraries through find_package, through pkg-config, and through add_subdirectory.
+# usage: install_and_consume.sh BUILD_DIR PROJECT_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$1
 project_dir=$2
+source_dir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,3 +32,7 @@ export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
 read -ra flags <<< "$(pkg-config --cflags --libs tonewright staffreader)"
 c++ -std=c++17 "$project_dir/main.cpp" "${flags[@]}" -o "$work/pkg-config-consumer"
 LD_LIBRARY_PATH=$work/prefix/lib check "$work/pkg-config-consumer" "$work/pkg-config.wav"
+
+cmake -S "$project_dir" -B "$work/subdirectory-build" -DSCORETONE_SOURCE_DIR="$source_dir" >/dev/null
+cmake --build "$work/subdirectory-build" >/dev/null
+check "$work/subdirectory-build/consumer" "$work/add_subdirectory.wav"
