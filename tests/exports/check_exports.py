@@ -25,10 +25,10 @@ def imports(library):
     return symbols(library, "-D", "--undefined-only")
 
 
-def needed(library):
+def dynamic_entries(library, tag):
     out = subprocess.run(["readelf", "-d", library], check=True,
                          capture_output=True, text=True).stdout
-    return re.findall(r"\(NEEDED\).*\[(.*)\]", out)
+    return re.findall(r"\(" + tag + r"\).*\[(.*)\]", out)
 
 
 class Exports(unittest.TestCase):
@@ -50,8 +50,12 @@ class Exports(unittest.TestCase):
             self.assertEqual(taken, [], library)
 
     def test_neither_library_links_the_other(self):
-        self.assertFalse([n for n in needed(TONEWRIGHT) if "staffreader" in n])
-        self.assertFalse([n for n in needed(STAFFREADER) if "tonewright" in n])
+        self.assertFalse([n for n in dynamic_entries(TONEWRIGHT, "NEEDED") if "staffreader" in n])
+        self.assertFalse([n for n in dynamic_entries(STAFFREADER, "NEEDED") if "tonewright" in n])
+
+    def test_each_library_carries_its_major_version_in_its_soname(self):
+        self.assertEqual(dynamic_entries(TONEWRIGHT, "SONAME"), ["libtonewright.so.1"])
+        self.assertEqual(dynamic_entries(STAFFREADER, "SONAME"), ["libstaffreader.so.1"])
 
 
 if __name__ == "__main__":
