@@ -14,6 +14,14 @@ namespace {
 // Large reads keep the file streams' per-call cost small next to the scanning.
 constexpr std::size_t chunk_size = std::size_t{1} << 16;
 
+// Makes room for one more entry, growing geometrically as push_back would.
+template <class T>
+void make_room(std::vector<T>& list) {
+    if (list.size() == list.capacity()) {
+        list.reserve(list.empty() ? 16 : 2 * list.size());
+    }
+}
+
 // Checks each line of a score and appends its note to the three lists, counting every line.
 class ScoreLines {
 public:
@@ -45,6 +53,11 @@ public:
                                      std::to_string(line.duration));
         }
         const Note note = parse_note(name_, line_number_);
+        // All three lists grow before any is appended to: an allocation failure then
+        // leaves them of equal length.
+        make_room(notes_);
+        make_room(heights_);
+        make_room(durations_);
         notes_.push_back(note);
         heights_.push_back(line.height);
         durations_.push_back(line.duration);
