@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "render.h"
+
+namespace score2wav {
+
+// What the command line asks for.
+struct Options {
+    std::string score_path;
+    std::string output_path;
+    RenderSettings render;
+};
+
+// A command line that cannot be used; the message gives the reason.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The usage text, several lines, each ended by a line feed.
+std::string usage();
+
+// Reads the arguments that follow the program name. Returns no options when --help
+// is among them; throws UsageError for anything else it cannot use.
+std::optional<Options> parse_options(const std::vector<std::string>& args);
+
+}  // namespace score2wav

@@ -1,0 +1,262 @@
+"""End-to-end tests of score2wav: real scores through the real program, WAV files read back.
+
+Usage: score2wav_test.py SCORE2WAV SCORES_DIR [unittest arguments...]
+"""
+
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+
+SCORE2WAV = ""
+SCORES_DIR = ""
+
+SAMPLE_RATE = 44100
+FADE_LENGTH = 220
+SEMITONES = {
+    b"C": 0, b"C#": 1, b"Db": 1, b"D": 2, b"D#": 3, b"Eb": 3, b"E": 4, b"Fb": 4,
+    b"F": 5, b"F#": 6, b"Gb": 6, b"G": 7, b"G#": 8, b"Ab": 8, b"A": 9,
+    b"A#": 10, b"Bb": 10, b"B": 11, b"Cb": 11,
+}
+SHARPS = {b"C#", b"D#", b"F#", b"G#", b"A#"}
+
+
+def read_notes(path):
+    """The (semitone, height, duration) of every note line of a well-formed score."""
+    notes = []
+    with open(path, "rb") as score:
+        for line in score.read().split(b"\n"):
+            words = line.split()
+            # The "#" of a leading sharp name belongs to the name, not to a comment.
+            name_end = line.find(words[0]) + len(words[0]) if words and words[0] in SHARPS else 0
+            comment = line.find(b"#", name_end)
+            fields = (line if comment < 0 else line[:comment]).split()
+            if fields:
+                notes.append((SEMITONES[fields[0]], int(fields[1]), int(fields[2])))
+    return notes
+
+
+def float32(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def sample_count(duration, unit):
+    """Samples of one note: the seconds and their product with the rate, both in float32."""
+    seconds = float32(float32(duration) * float32(unit))
+    return int(float32(seconds * float32(SAMPLE_RATE)))
+
+
+def frequency(semitone, height):
+    return 440.0 * 2.0 ** ((height - 4) + (semitone - 9) / 12)
+
+
+def goertzel_power(samples, freq):
+    coefficient = 2.0 * math.cos(2.0 * math.pi * freq / SAMPLE_RATE)
+    s1 = s2 = 0.0
+    for x in samples:
+        s1, s2 = x + coefficient * s1 - s2, s1
+    return s1 * s1 + s2 * s2 - coefficient * s1 * s2
+
+
+def hann(samples):
+    return [x * (0.5 - 0.5 * math.cos(2.0 * math.pi * i / len(samples)))
+            for i, x in enumerate(samples)]
+
+
+def fundamental(windowed, expected):
+    """The strongest frequency from 0.4 to 1.5 times `expected`, on a quarter-tone grid and
+    then in 0.1 % steps around its best point. Partial h has amplitude 1/h, so of a right
+    note only the fundamental lies in that range, and of a note an octave or more off a
+    stronger partial or none."""
+    coarse = [expected * 2.0 ** (k / 24) for k in range(-31, 15)]
+    best = max(coarse, key=lambda f: goertzel_power(windowed, f))
+    fine = [best * (1.0 + k / 1000) for k in range(-15, 16)]
+    return max(fine, key=lambda f: goertzel_power(windowed, f))
+
+
+def run(*args):
+    return subprocess.run([SCORE2WAV, *args], capture_output=True, text=True, check=False)
+
+
+class Workspace(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        # Scores go to the top folder, renders to an "out" folder of their own.
+        self.folder = folder.name
+        self.outputs = os.path.join(self.folder, "out")
+        os.mkdir(self.outputs)
+
+    def output(self, name):
+        return os.path.join(self.outputs, name)
+
+    def write_score(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="ascii", newline="") as score:
+            score.write(text)
+        return path
+
+
+class SampleScores(Workspace):
+    def render(self, score, *options):
+        out = self.output(os.path.basename(score) + ".wav")
+        result = run(score, out, *options)
+        self.assertEqual((result.returncode, result.stderr), (0, ""), score)
+        return out, result.stdout
+
+    def check_wav(self, score, unit, harmonics, *options):
+        notes = read_notes(score)
+        out, stdout = self.render(score, *options)
+
+        with open(out, "rb") as wav_file:
+            format_tag, = struct.unpack_from("<H", wav_file.read(44), 20)
+        self.assertEqual(format_tag, 1, "integer PCM")
+        with wave.open(out, "rb") as wav:
+            self.assertEqual((wav.getnchannels(), wav.getsampwidth(), wav.getframerate()),
+                             (1, 2, SAMPLE_RATE))
+            frames = wav.readframes(wav.getnframes())
+        samples = [value for value, in struct.iter_unpack("<h", frames)]
+
+        counts = [sample_count(duration, unit) for _, _, duration in notes]
+        self.assertEqual(len(samples), sum(counts))
+
+        summary = f"{out}: {len(notes)} notes, "
+        self.assertTrue(stdout.startswith(summary) and stdout.endswith(" s\n"), stdout)
+        self.assertAlmostEqual(float(stdout[len(summary):-3]), len(samples) / SAMPLE_RATE,
+                               places=4)
+
+        start = 0
+        for index, ((semitone, height, _), count) in enumerate(zip(notes, counts)):
+            span = samples[start:start + count]
+            # Every note begins at phase 0, so its first sample is exactly 0.
+            self.assertEqual(span[0], 0, f"note {index} starts at sample {start}")
+            expected = frequency(semitone, height)
+            middle = (count - FADE_LENGTH) // 2
+            windowed = hann(span[max(0, middle - 1024):middle + 1024])
+            found = fundamental(windowed, expected)
+            where = f"note {index} at sample {start}"
+            self.assertLess(abs(found / expected - 1.0), 0.01,
+                            f"{where}: {found:.2f} Hz, expected {expected:.2f} Hz")
+            # Partial 2 has half the amplitude of the fundamental, when it is there.
+            second = goertzel_power(windowed, 2.0 * found) / goertzel_power(windowed, found)
+            self.assertAlmostEqual(second, 0.25 if harmonics > 1 else 0.0, delta=0.05, msg=where)
+            start += count
+
+    def test_every_sample_score_with_default_options(self):
+        scores = sorted(name for name in os.listdir(SCORES_DIR) if name.endswith(".txt"))
+        self.assertGreaterEqual(len(scores), 3)
+        for name in scores:
+            with self.subTest(score=name):
+                self.check_wav(os.path.join(SCORES_DIR, name), 0.25, 8)
+
+    def test_unit_and_harmonics_options(self):
+        # A unit of 0.15 tells single precision from double: durations 3 and 6 give one
+        # sample more than a count taken all in double, and 7 one sample less when the unit
+        # is read and multiplied in double and only the seconds are rounded to float.
+        names = ["C", "D#", "Gb", "A", "Bb", "Cb", "Fb", "G#"]
+        score = self.write_score("durations.txt", "".join(
+            f"{name} {3 + duration % 3} {duration}\n" for duration, name in enumerate(names, 1)))
+        self.check_wav(score, 0.15, 1, "--unit", "0.15", "--harmonics", "1")
+
+    def test_crlf_score_renders_like_its_lf_copy(self):
+        crlf = os.path.join(SCORES_DIR, "twinkle_crlf.txt")
+        with open(crlf, "rb") as score:
+            text = score.read()
+        self.assertIn(b"\r\n", text)
+        lf = self.write_score("twinkle_lf.txt", text.replace(b"\r\n", b"\n").decode("ascii"))
+        renders = []
+        for score in (crlf, lf):
+            out, _ = self.render(score)
+            with open(out, "rb") as wav_file:
+                renders.append(wav_file.read())
+        self.assertEqual(renders[0], renders[1])
+
+    def test_score_without_notes_gives_an_empty_wav(self):
+        score = self.write_score("empty.txt", "# nothing to play\n\n")
+        out, stdout = self.render(score)
+        self.assertEqual(stdout, f"{out}: 0 notes, 0 s\n")
+        with wave.open(out, "rb") as wav:
+            self.assertEqual(wav.getnframes(), 0)
+
+
+USAGE = "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N]"
+
+
+class BadInvocations(Workspace):
+    def setUp(self):
+        super().setUp()
+        self.good = self.write_score("good.txt", "A 4 1\n")
+        self.out = self.output("out.wav")
+
+    def check_failure(self, args, code, message):
+        result = run(*args)
+        self.assertEqual(result.returncode, code, result.stderr)
+        self.assertEqual(result.stdout, "")
+        self.assertTrue(result.stderr.startswith(message), result.stderr)
+        self.assertEqual(os.listdir(self.outputs), [], "nothing is written")
+        return result.stderr
+
+    def test_usage_errors(self):
+        good, out = self.good, self.out
+        cases = [
+            ([], "missing the score and the output path"),
+            ([good], "missing the output path"),
+            ([good, "--unit", "0.5"], "missing the output path"),
+            ([good, out, "extra"], 'unexpected argument "extra"'),
+            ([good, out, "--jobs", "2"], 'unknown option "--jobs"'),
+            ([good, out, "-u"], 'unknown option "-u"'),
+            ([good, out, "--unit"], "--unit needs a value"),
+            ([good, out, "--harmonics"], "--harmonics needs a value"),
+        ]
+        cases += [([good, out, "--unit", unit],
+                   f'--unit needs a finite number of seconds above 0, got "{unit}"')
+                  for unit in ["0", "-0.25", "nan", "inf", "1e39", "0.25s", "", "quarter"]]
+        cases += [([good, out, "--harmonics", count],
+                   f'--harmonics needs an integer from 1 to 1000, got "{count}"')
+                  for count in ["0", "-3", "1001", "2.5", "8x", "", "99999999999"]]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                stderr = self.check_failure(args, 2, f"score2wav: {reason}\n")
+                self.assertIn(USAGE, stderr)
+
+    def test_library_errors(self):
+        missing = os.path.join(self.folder, "missing.txt")
+        bad_line = self.write_score("bad_line.txt", "C 4 1\n# a comment\nC 9 1\nD 4 1\n")
+        too_long = self.write_score("too_long.txt", "C 4 100000000\n")
+        unwritable = self.output(os.path.join("no_such_folder", "out.wav"))
+        cases = [
+            ([missing, self.out], f'score2wav: parse_music_file: cannot open "{missing}"\n'),
+            ([bad_line, self.out], "score2wav: Line 3: height 9 out of range [0, 8]\n"),
+            ([self.good, unwritable], f'score2wav: save_audio: failed to write "{unwritable}"\n'),
+            # Rendering refuses a note too long for any sample count.
+            ([too_long, self.out], "score2wav: "),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                self.check_failure(args, 1, message)
+
+    def test_failing_score_leaves_an_existing_output_untouched(self):
+        with open(self.out, "wb") as old:
+            old.write(b"previous render")
+        bad = self.write_score("bad.txt", "C 4 1\nH 4 1\n")
+        result = run(bad, self.out)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, 'score2wav: Line 2: unknown note "H"\n'))
+        with open(self.out, "rb") as old:
+            self.assertEqual(old.read(), b"previous render")
+
+    def test_help(self):
+        for args in (["--help"], [self.good, "--bogus", "--help"]):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual((result.returncode, result.stderr), (0, ""))
+                self.assertTrue(result.stdout.startswith(USAGE + "\n"), result.stdout)
+
+
+if __name__ == "__main__":
+    SCORE2WAV, SCORES_DIR = sys.argv[1:3]
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]])
