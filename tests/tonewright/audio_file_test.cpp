@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,8 +31,10 @@ TEST(AudioFile, RefusesChannelListsItCannotHold) {
 
 class AudioFileSave : public ::testing::Test {
 protected:
-    const std::string path =
-        (std::filesystem::path(::testing::TempDir()) / "audio_file_test.wav").string();
+    // A file of this process's own: CTest runs the tests of this fixture side by side.
+    const std::string path = (std::filesystem::path(::testing::TempDir()) /
+                              ("audio_file_test_" + std::to_string(getpid()) + ".wav"))
+                                 .string();
     void TearDown() override { std::filesystem::remove(path); }
 
     std::string written() const {
