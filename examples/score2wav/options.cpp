@@ -6,12 +6,19 @@
 #include <cstddef>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace score2wav {
 
 namespace {
 
 constexpr int max_harmonics = 1000;
+constexpr unsigned max_jobs = 256;
+
+// One job per core, as far as the system tells the number of cores.
+unsigned default_jobs() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, max_jobs);
+}
 
 // True when the whole of `text` is one number of the type of `value`, stored there.
 template <typename Number>
@@ -38,6 +45,15 @@ int parse_harmonics(const std::string& text) {
     return harmonics;
 }
 
+unsigned parse_jobs(const std::string& text) {
+    unsigned jobs = 0;
+    if (!read_number(text, jobs) || jobs < 1 || jobs > max_jobs) {
+        throw UsageError("--jobs needs an integer from 1 to " + std::to_string(max_jobs) +
+                         ", got \"" + text + "\"");
+    }
+    return jobs;
+}
+
 // The argument after the option at `index`, which moves on to it.
 const std::string& option_value(const std::vector<std::string>& args, std::size_t& index) {
     if (index + 1 == args.size()) {
@@ -51,13 +67,15 @@ const std::string& option_value(const std::vector<std::string>& args, std::size_
 std::string usage() {
     const RenderSettings defaults;
     std::ostringstream text;
-    text << "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N]\n"
+    text << "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N] [--jobs N]\n"
          << "Renders the score file SCORE, one note per line, to OUT.wav\n"
          << "(16-bit mono PCM at 44100 Hz).\n"
          << "  --unit SECONDS  seconds per duration unit of the score (default " << defaults.unit
          << ")\n"
          << "  --harmonics N   partials per note, 1 to " << max_harmonics << " (default "
          << defaults.harmonics << ")\n"
+         << "  --jobs N        threads that render notes, 1 to " << max_jobs
+         << " (default " << default_jobs() << ", one per core)\n"
          << "  --help          print this help and exit\n";
     return text.str();
 }
@@ -67,6 +85,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
         return std::nullopt;
     }
     Options options;
+    options.jobs = default_jobs();
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -74,6 +93,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
             options.render.unit = parse_unit(option_value(args, i));
         } else if (arg == "--harmonics") {
             options.render.harmonics = parse_harmonics(option_value(args, i));
+        } else if (arg == "--jobs") {
+            options.jobs = parse_jobs(option_value(args, i));
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {

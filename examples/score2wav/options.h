@@ -14,6 +14,7 @@ struct Options {
     std::string score_path;
     std::string output_path;
     RenderSettings render;
+    unsigned jobs = 1;  // threads that render notes; 1 takes the plain road, note by note
 };
 
 // A command line that cannot be used; the message gives the reason.

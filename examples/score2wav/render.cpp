@@ -1,18 +1,20 @@
 #include "render.h"
 
-#include <cstddef>
-
 #include <scoretone/tonewright.h>
 
 namespace score2wav {
 
+NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings) {
+    // The reader yields heights 0 to 8, so narrowing keeps the value.
+    return {score.notes[index], static_cast<unsigned char>(score.heights[index]),
+            static_cast<float>(score.durations[index]) * settings.unit, settings.harmonics};
+}
+
 std::vector<float> render_score(const Score& score, const RenderSettings& settings) {
     std::vector<float> sound;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
-        // The reader yields heights 0 to 8, so narrowing keeps the value.
-        const auto height = static_cast<unsigned char>(score.heights[i]);
-        const float seconds = static_cast<float>(score.durations[i]) * settings.unit;
-        append_note(sound, score.notes[i], height, seconds, settings.harmonics);
+        const NoteRequest note = note_request(score, i, settings);
+        append_note(sound, note.note, note.height, note.seconds, note.harmonics);
     }
     return sound;
 }

@@ -5,6 +5,7 @@ Usage: score2wav_test.py SCORE2WAV SCORES_DIR [unittest arguments...]
 
 import math
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -183,7 +184,90 @@ class SampleScores(Workspace):
             self.assertEqual(wav.getnframes(), 0)
 
 
-USAGE = "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N]"
+class Jobs(Workspace):
+    """Any number of jobs writes the very bytes of --jobs 1, which renders note by note."""
+
+    JOB_COUNTS = ["2", "4", "16", "256"]
+
+    def run_all(self, score, *options):
+        """(exit code, stdout, stderr, WAV bytes or None) of every job count, and none."""
+        results = {}
+        for jobs in ["1", *self.JOB_COUNTS, None]:
+            out = self.output(f"jobs_{jobs}.wav")
+            result = run(score, out, *options, *(["--jobs", jobs] if jobs else []))
+            wav = None
+            if os.path.exists(out):
+                with open(out, "rb") as wav_file:
+                    wav = wav_file.read()
+                os.remove(out)
+            stdout = result.stdout.replace(out, "OUT")
+            results[jobs or "default"] = (result.returncode, stdout, result.stderr, wav)
+        return results
+
+    def check_same_as_one_job(self, score, *options):
+        results = self.run_all(score, *options)
+        one = results.pop("1")
+        for jobs, result in results.items():
+            with self.subTest(jobs=jobs):
+                self.assertEqual(result[:3], one[:3])
+                self.assertTrue(result[3] == one[3], "WAV bytes differ from --jobs 1")
+        return one
+
+    def generated_score(self, name, failing=()):
+        """600 notes, some 300 of them distinct, so that --jobs 4 and 16 render in several
+        windows: 400 drawn at random (a few alike, some alike under another name of the
+        same pitch class), then 200 that recur, from far back or straight after themselves.
+        Notes numbered in `failing` get a duration too long for any sample count."""
+        names = [b.decode() for b in SEMITONES]
+        rng = random.Random(6)
+        lines = []
+        for index in range(600):
+            if index < 400:
+                note = (rng.choice(names), rng.randrange(9), rng.randrange(1, 9))
+            elif index % 4:
+                note = lines[rng.randrange(index // 2)]
+            else:
+                note = lines[-1]
+            lines.append(note)
+        for index in failing:
+            lines[index] = (lines[index][0], lines[index][1], 100000000)
+        return self.write_score(name, "".join("%s %d %d\n" % note for note in lines))
+
+    def test_sample_scores(self):
+        for name in sorted(os.listdir(SCORES_DIR)):
+            if name.endswith(".txt"):
+                with self.subTest(score=name):
+                    code, _, _, wav = self.check_same_as_one_job(os.path.join(SCORES_DIR, name))
+                    self.assertEqual(code, 0)
+                    self.assertIsNotNone(wav)
+
+    def test_generated_score(self):
+        score = self.generated_score("generated.txt")
+        code, stdout, _, _ = self.check_same_as_one_job(score, "--unit", "0.01")
+        self.assertEqual((code, stdout[:16]), (0, "OUT: 600 notes, "))
+
+    def test_generated_score_with_one_harmonic(self):
+        score = self.generated_score("generated.txt")
+        self.check_same_as_one_job(score, "--unit", "0.003", "--harmonics", "1")
+
+    def test_failing_note_fails_as_with_one_job(self):
+        # A failing first note, and failing notes in a late window behind good ones.
+        for failing in [(0,), (450,), (450, 451, 599)]:
+            with self.subTest(failing=failing):
+                score = self.generated_score("failing.txt", failing)
+                code, stdout, stderr, wav = self.check_same_as_one_job(score, "--unit", "0.01")
+                self.assertEqual((code, stdout, wav), (1, "", None))
+                self.assertEqual(stderr,
+                                 "score2wav: create_note: duration gives no valid sample count\n")
+        self.assertEqual(os.listdir(self.outputs), [])
+
+    def test_score_error_fails_as_with_one_job(self):
+        score = self.write_score("bad.txt", "C 4 1\nC 4 1\nH 4 1\n")
+        code, _, stderr, wav = self.check_same_as_one_job(score)
+        self.assertEqual((code, stderr, wav), (1, 'score2wav: Line 3: unknown note "H"\n', None))
+
+
+USAGE = "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N] [--jobs N]"
 
 
 class BadInvocations(Workspace):
@@ -207,10 +291,11 @@ class BadInvocations(Workspace):
             ([good], "missing the output path"),
             ([good, "--unit", "0.5"], "missing the output path"),
             ([good, out, "extra"], 'unexpected argument "extra"'),
-            ([good, out, "--jobs", "2"], 'unknown option "--jobs"'),
+            ([good, out, "--jobz", "2"], 'unknown option "--jobz"'),
             ([good, out, "-u"], 'unknown option "-u"'),
             ([good, out, "--unit"], "--unit needs a value"),
             ([good, out, "--harmonics"], "--harmonics needs a value"),
+            ([good, out, "--jobs"], "--jobs needs a value"),
         ]
         cases += [([good, out, "--unit", unit],
                    f'--unit needs a finite number of seconds above 0, got "{unit}"')
@@ -218,6 +303,9 @@ class BadInvocations(Workspace):
         cases += [([good, out, "--harmonics", count],
                    f'--harmonics needs an integer from 1 to 1000, got "{count}"')
                   for count in ["0", "-3", "1001", "2.5", "8x", "", "99999999999"]]
+        cases += [([good, out, "--jobs", jobs],
+                   f'--jobs needs an integer from 1 to 256, got "{jobs}"')
+                  for jobs in ["0", "-1", "+4", "257", "2.5", "four", "", "4294967297"]]
         for args, reason in cases:
             with self.subTest(args=args):
                 stderr = self.check_failure(args, 2, f"score2wav: {reason}\n")

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "render.h"
+#include "score.h"
+
+namespace score2wav {
+
+// Renders `score` to the very samples that render_score gives, with create_note on up to
+// `jobs` threads (at least 1). Each distinct (note, height, duration) is rendered once and
+// reused wherever it recurs; a rendering is kept only until its last use. Distinct notes
+// are rendered in windows, in order of first appearance, and while one window renders the
+// caller joins the notes before it in file order; so every rendering held is still to be
+// joined, and the renderings held never add up to more than the rest of the output. An
+// error is the one of the first failing note in file order, as on the plain road.
+std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
+                                            unsigned jobs);
+
+}  // namespace score2wav
