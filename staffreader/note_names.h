@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -8,9 +9,30 @@
 
 namespace {
 
+// Orders names byte by byte as unsigned values, exactly as std::string's operator< does,
+// but inline, with no library call per node that a lookup passes. The first bytes settle
+// nearly every comparison. An empty string reads as its terminating zero there, which
+// puts it before any other first byte; against a zero the sizes decide, as below.
+struct ByteOrder {
+    bool operator()(const std::string& a, const std::string& b) const noexcept {
+        const unsigned char first_a = static_cast<unsigned char>(a[0]);
+        const unsigned char first_b = static_cast<unsigned char>(b[0]);
+        if (first_a != first_b) {
+            return first_a < first_b;
+        }
+        const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 1; i < common; ++i) {
+            if (a[i] != b[i]) {
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+            }
+        }
+        return a.size() < b.size();
+    }
+};
+
 // The accepted note names: the naturals, five sharps and seven flats. Keys compare byte
 // for byte, so case matters and nothing is trimmed.
-const std::map<std::string, Note> NOTE_MAP = {
+const std::map<std::string, Note, ByteOrder> NOTE_MAP = {
     {"C", Note::C},   {"C#", Note::Cs}, {"Db", Note::Cs}, {"D", Note::D},   {"D#", Note::Ds},
     {"Eb", Note::Ds}, {"E", Note::E},   {"Fb", Note::E},  {"F", Note::F},   {"F#", Note::Fs},
     {"Gb", Note::Fs}, {"G", Note::G},   {"G#", Note::Gs}, {"Ab", Note::Gs}, {"A", Note::A},
