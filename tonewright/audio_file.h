@@ -36,12 +36,13 @@ inline unsigned char* put_tag(unsigned char* out, const char (&tag)[5]) {
 }
 
 // Clamped to [-1, 1] and scaled by 32767, so -32768 never occurs; NaN becomes 0.
+// Scaling first and clamping to +-32767 gives the same integer for every float, since a
+// sample beyond +-1 scales beyond +-32767; in this order, with selections instead of
+// branches, a loop of conversions vectorises.
 inline std::int16_t to_pcm16(float sample) {
-    const float clamped = std::max(std::min(sample, 1.0f), -1.0f);
-    if (clamped != clamped) {
-        return 0;
-    }
-    return static_cast<std::int16_t>(clamped * 32767.0f);
+    const float scaled = sample * 32767.0f;
+    const float clamped = std::max(std::min(scaled, 32767.0f), -32767.0f);
+    return static_cast<std::int16_t>(clamped == clamped ? clamped : 0.0f);
 }
 
 }  // namespace audio_file_detail
@@ -112,6 +113,13 @@ private:
         out = put_u16(out, 16);
         out = put_tag(out, "data");
         out = put_u32(out, data_size);
+        if (channels == 1) {
+            // One channel is one run of samples, which the compiler vectorises.
+            for (const T sample : channels_.front()) {
+                out = put_u16(out, static_cast<std::uint16_t>(to_pcm16(sample)));
+            }
+            return bytes;
+        }
         for (std::size_t frame = 0; frame < frames; ++frame) {
             for (const auto& channel : channels_) {
                 out = put_u16(out, static_cast<std::uint16_t>(to_pcm16(channel[frame])));

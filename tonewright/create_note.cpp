@@ -30,47 +30,64 @@ int sample_count(float duration) {
     return static_cast<int>(product);
 }
 
-// Partial h at h times the fundamental with amplitude 1/h; its phase starts at 0 and is
-// computed afresh from the sample index, so no error accumulates along the note.
-void add_partials(std::vector<float>& sound, float frequency, int harmonics) {
+// Adds partial h, at h times the fundamental with amplitude 1/h, to every sample. Its
+// phase starts at 0 and is computed afresh from the sample index, so no error accumulates
+// along the note. With `find_peak` the pass also returns the largest magnitude among the
+// sums (a NaN magnitude never becomes the peak); the other passes leave that work out.
+// Kept out of line: inlined, the compiler fuses pairs of these passes into one loop, which
+// measured several per cent slower in the create_note benchmark.
+template <bool find_peak>
+[[gnu::noinline]] float add_partial(std::vector<float>& sound, float frequency, int h) {
     const int n = static_cast<int>(sound.size());
-    // Counting k from 0 keeps h = k + 1 within int even when harmonics is INT_MAX.
-    for (int k = 0; k < harmonics; ++k) {
-        const int h = k + 1;
-        const float partial_frequency = frequency * static_cast<float>(h);
-        const float amplitude = 1.0f / static_cast<float>(h);
-        const float angular = two_pi * partial_frequency;
-        for (int i = 0; i < n; ++i) {
-            const float phase = (angular * static_cast<float>(i)) / sample_rate;
-            sound[i] = amplitude * std::sin(phase) + sound[i];
-        }
-    }
-}
-
-// A NaN magnitude never becomes the peak; a silent sound stays as it is.
-void normalise(std::vector<float>& sound) {
+    const float partial_frequency = frequency * static_cast<float>(h);
+    const float amplitude = 1.0f / static_cast<float>(h);
+    const float angular = two_pi * partial_frequency;
     float peak = 0.0f;
-    for (const float sample : sound) {
-        const float magnitude = std::fabs(sample);
-        if (peak < magnitude) {
-            peak = magnitude;
+    for (int i = 0; i < n; ++i) {
+        const float phase = (angular * static_cast<float>(i)) / sample_rate;
+        const float sample = amplitude * std::sin(phase) + sound[i];
+        sound[i] = sample;
+        if (find_peak) {
+            const float magnitude = std::fabs(sample);
+            if (peak < magnitude) {
+                peak = magnitude;
+            }
         }
     }
-    if (peak > 0.0f) {
-        for (float& sample : sound) {
-            sample /= peak;
-        }
-    }
+    return peak;
 }
 
-// Linear fade over the last 220 samples (all of them in a shorter sound). The first
-// factor of a full fade is 1 and the last is 1/220: the fade never reaches zero.
-void fade_out(std::vector<float>& sound) {
+// Sums the partials in increasing order and returns the peak of the finished sound,
+// which the last partial's pass finds; a sound without partials is silent, peak 0, and
+// an empty one needs no passes, however many partials it has.
+float add_partials(std::vector<float>& sound, float frequency, int harmonics) {
+    if (harmonics < 1 || sound.empty()) {
+        return 0.0f;
+    }
+    // Stopping short of the last partial keeps h within int even when harmonics is INT_MAX.
+    for (int h = 1; h < harmonics; ++h) {
+        add_partial<false>(sound, frequency, h);
+    }
+    return add_partial<true>(sound, frequency, harmonics);
+}
+
+// Divides every sample by the peak, so that the loudest become exactly 1 in magnitude (a
+// silent sound, peak 0, stays as it is), and fades the last 220 samples out (all of them
+// in a shorter sound), in one pass: the factor of fade position k is 1 - k/220, 1 at the
+// first and 1/220 at the last, so the fade never reaches zero.
+void normalise_and_fade(std::vector<float>& sound, float peak) {
     const int n = static_cast<int>(sound.size());
     const int fade_start = n - fade_length;
-    for (int j = fade_start < 0 ? 0 : fade_start; j < n; ++j) {
+    const int body_end = fade_start < 0 ? 0 : fade_start;
+    if (peak > 0.0f) {
+        for (int j = 0; j < body_end; ++j) {
+            sound[j] /= peak;
+        }
+    }
+    for (int j = body_end; j < n; ++j) {
         const int k = j - fade_start;
-        sound[j] *= 1.0f - static_cast<float>(k) / static_cast<float>(fade_length);
+        const float sample = peak > 0.0f ? sound[j] / peak : sound[j];
+        sound[j] = sample * (1.0f - static_cast<float>(k) / static_cast<float>(fade_length));
     }
 }
 
@@ -79,8 +96,7 @@ void fade_out(std::vector<float>& sound) {
 std::vector<float> create_note(Note note, unsigned char height, float duration, int harmonics) {
     check_note(note);
     std::vector<float> sound(static_cast<std::size_t>(sample_count(duration)), 0.0f);
-    add_partials(sound, note_to_freq(note, height), harmonics);
-    normalise(sound);
-    fade_out(sound);
+    const float peak = add_partials(sound, note_to_freq(note, height), harmonics);
+    normalise_and_fade(sound, peak);
     return sound;
 }

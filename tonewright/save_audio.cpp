@@ -7,7 +7,8 @@
 
 void save_audio(std::string path, const std::vector<float>& sound) {
     AudioFile<float> file;
-    const AudioFile<float>::AudioBuffer channels{sound};
+    // One channel holding a copy of the sound (a braced list would copy it twice).
+    const AudioFile<float>::AudioBuffer channels(1, sound);
     file.setAudioBuffer(channels);
     file.setSampleRate(44100);
     file.setBitDepth(16);
