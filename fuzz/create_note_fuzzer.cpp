@@ -9,8 +9,8 @@
 //   byte 0     note: 0 to 11 from its low four bits, or -1, 12, INT_MIN, INT_MAX (12 to 15)
 //   byte 1     height
 //   bytes 2-5  duration, the bits of a float, little-endian
-//   byte 6     partials: the byte modulo 69, less 4 (-4 to 64); 254 stands for INT_MIN
-//              when the duration gives no samples, 255 for INT_MAX when it gives no count
+//   byte 6     partials: the byte modulo 69, less 4 (-4 to 64); 254 and 255 stand for
+//              INT_MIN and INT_MAX when the duration gives no samples
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -74,14 +74,13 @@ Arguments decode(const std::uint8_t* data, std::size_t size) {
         duration = std::fmod(duration, longest_duration);
     }
 
-    // The extreme counts only where nothing is summed. create_note counts through every
-    // partial even for an empty sound, seconds of work for INT_MAX, so that one comes only
-    // with a duration that fails.
+    // The extreme counts only where nothing is summed: with samples, INT_MAX partials
+    // would take hours.
     const float product = duration * 44100.0f;
     int harmonics = bytes[6] % 69 - 4;
     if (bytes[6] == 254 && !(product >= 1.0f)) {
         harmonics = INT_MIN;
-    } else if (bytes[6] == 255 && !has_sample_count(product)) {
+    } else if (bytes[6] == 255 && !(product >= 1.0f)) {
         harmonics = INT_MAX;
     }
     return {static_cast<Note>(note), bytes[1], duration, harmonics};
