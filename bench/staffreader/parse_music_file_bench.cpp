@@ -200,21 +200,17 @@ void parse_note_vs_floor(benchmark::State& state) {
 
 // Three sizes a decade apart, from a score of 80 kB, which the caches hold, to one of 8 MB
 // whose lists take 11 MB more.
-BENCHMARK(parse_music_file_vs_floor)
-    ->ArgName("lines")
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void line_counts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("lines")
+        ->Arg(10'000)
+        ->Arg(100'000)
+        ->Arg(1'000'000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(getline_baseline_vs_parse_music_file)
-    ->ArgName("lines")
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(parse_music_file_vs_floor)->Apply(line_counts);
+BENCHMARK(getline_baseline_vs_parse_music_file)->Apply(line_counts);
 
 BENCHMARK(parse_note_vs_floor)
     ->ArgName("score_order")

@@ -36,22 +36,15 @@ float parse_unit(const std::string& text) {
     return unit;
 }
 
-int parse_harmonics(const std::string& text) {
-    int harmonics = 0;
-    if (!read_number(text, harmonics) || harmonics < 1 || harmonics > max_harmonics) {
-        throw UsageError("--harmonics needs an integer from 1 to " + std::to_string(max_harmonics) +
+// An integer option's value, from 1 to `max`.
+template <class Integer>
+Integer parse_count(const std::string& option, const std::string& text, Integer max) {
+    Integer count = 0;
+    if (!read_number(text, count) || count < 1 || count > max) {
+        throw UsageError(option + " needs an integer from 1 to " + std::to_string(max) +
                          ", got \"" + text + "\"");
     }
-    return harmonics;
-}
-
-unsigned parse_jobs(const std::string& text) {
-    unsigned jobs = 0;
-    if (!read_number(text, jobs) || jobs < 1 || jobs > max_jobs) {
-        throw UsageError("--jobs needs an integer from 1 to " + std::to_string(max_jobs) +
-                         ", got \"" + text + "\"");
-    }
-    return jobs;
+    return count;
 }
 
 // The argument after the option at `index`, which moves on to it.
@@ -92,9 +85,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
         if (arg == "--unit") {
             options.render.unit = parse_unit(option_value(args, i));
         } else if (arg == "--harmonics") {
-            options.render.harmonics = parse_harmonics(option_value(args, i));
+            options.render.harmonics = parse_count("--harmonics", option_value(args, i), max_harmonics);
         } else if (arg == "--jobs") {
-            options.jobs = parse_jobs(option_value(args, i));
+            options.jobs = parse_count("--jobs", option_value(args, i), max_jobs);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {
