@@ -20,8 +20,8 @@
 
 namespace {
 
-using score2wav::RenderSettings;
-using score2wav::Score;
+using road::RenderSettings;
+using road::Score;
 
 enum class Kind { distinct, cycling };
 
@@ -63,11 +63,11 @@ unsigned cores() {
 }
 
 std::vector<float> render_plain(const Score& score, const RenderSettings& settings) {
-    return score2wav::render_score(score, settings);
+    return road::render_score(score, settings);
 }
 
 std::vector<float> render_parallel(const Score& score, const RenderSettings& settings) {
-    return score2wav::render_score_in_parallel(score, settings, cores());
+    return road::render_score_in_parallel(score, settings, cores());
 }
 
 const std::string& output_path() {
@@ -82,7 +82,7 @@ using Road = std::vector<float> (*)(const Score&, const RenderSettings&);
 // Where the road ends: at the sound, or at the WAV file that save_audio writes of it.
 enum class End { sound, file };
 
-void road(benchmark::State& state, Kind kind, Road render, End end) {
+void score_road(benchmark::State& state, Kind kind, Road render, End end) {
     const int size = static_cast<int>(state.range(0));
     const Score score = make_score(kind, size);
     for (auto _ : state) {
@@ -129,21 +129,21 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(road, distinct_plain_to_sound, Kind::distinct, render_plain, End::sound)
+BENCHMARK_CAPTURE(score_road, distinct_plain_to_sound, Kind::distinct, render_plain, End::sound)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, distinct_parallel_to_sound, Kind::distinct, render_parallel, End::sound)
+BENCHMARK_CAPTURE(score_road, distinct_parallel_to_sound, Kind::distinct, render_parallel, End::sound)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, distinct_plain_to_file, Kind::distinct, render_plain, End::file)
+BENCHMARK_CAPTURE(score_road, distinct_plain_to_file, Kind::distinct, render_plain, End::file)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, distinct_parallel_to_file, Kind::distinct, render_parallel, End::file)
+BENCHMARK_CAPTURE(score_road, distinct_parallel_to_file, Kind::distinct, render_parallel, End::file)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, cycling_plain_to_sound, Kind::cycling, render_plain, End::sound)
+BENCHMARK_CAPTURE(score_road, cycling_plain_to_sound, Kind::cycling, render_plain, End::sound)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, cycling_parallel_to_sound, Kind::cycling, render_parallel, End::sound)
+BENCHMARK_CAPTURE(score_road, cycling_parallel_to_sound, Kind::cycling, render_parallel, End::sound)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, cycling_plain_to_file, Kind::cycling, render_plain, End::file)
+BENCHMARK_CAPTURE(score_road, cycling_plain_to_file, Kind::cycling, render_plain, End::file)
     ->Apply(sizes);
-BENCHMARK_CAPTURE(road, cycling_parallel_to_file, Kind::cycling, render_parallel, End::file)
+BENCHMARK_CAPTURE(score_road, cycling_parallel_to_file, Kind::cycling, render_parallel, End::file)
     ->Apply(sizes);
 
 BENCHMARK(create_note_on_every_thread)

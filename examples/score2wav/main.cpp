@@ -9,9 +9,7 @@
 #include <scoretone/tonewright.h>
 
 #include "options.h"
-#include "parallel_render.h"
-#include "render.h"
-#include "score.h"
+#include "road.h"
 
 namespace {
 
@@ -30,11 +28,8 @@ void print_summary(const std::string& output_path, std::size_t note_count,
 
 // Reads, renders and only then saves, so a failure never leaves a partial file.
 void convert(const score2wav::Options& options) {
-    const score2wav::Score score = score2wav::read_score(options.score_path);
-    const std::vector<float> sound =
-        options.jobs == 1
-            ? score2wav::render_score(score, options.render)
-            : score2wav::render_score_in_parallel(score, options.render, options.jobs);
+    const road::Score score = road::read_score(options.score_path);
+    const std::vector<float> sound = road::render(score, options.render, options.jobs);
     save_audio(options.output_path, sound);
     print_summary(options.output_path, score.notes.size(), sound.size());
 }

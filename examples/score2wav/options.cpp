@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <sstream>
 #include <system_error>
-#include <thread>
+
+#include "road.h"
 
 namespace score2wav {
 
@@ -14,11 +15,6 @@ namespace {
 
 constexpr int max_harmonics = 1000;
 constexpr unsigned max_jobs = 256;
-
-// One job per core, as far as the system tells the number of cores.
-unsigned default_jobs() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, max_jobs);
-}
 
 // True when the whole of `text` is one number of the type of `value`, stored there.
 template <typename Number>
@@ -58,7 +54,7 @@ const std::string& option_value(const std::vector<std::string>& args, std::size_
 }  // namespace
 
 std::string usage() {
-    const RenderSettings defaults;
+    const road::RenderSettings defaults;
     std::ostringstream text;
     text << "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N] [--jobs N]\n"
          << "Renders the score file SCORE, one note per line, to OUT.wav\n"
@@ -68,7 +64,7 @@ std::string usage() {
          << "  --harmonics N   partials per note, 1 to " << max_harmonics << " (default "
          << defaults.harmonics << ")\n"
          << "  --jobs N        threads that render notes, 1 to " << max_jobs
-         << " (default " << default_jobs() << ", one per core)\n"
+         << " (default " << road::default_jobs() << ", one per core)\n"
          << "  --help          print this help and exit\n";
     return text.str();
 }
@@ -78,7 +74,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
         return std::nullopt;
     }
     Options options;
-    options.jobs = default_jobs();
+    options.jobs = road::default_jobs();
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

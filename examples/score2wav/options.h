@@ -13,7 +13,7 @@ namespace score2wav {
 struct Options {
     std::string score_path;
     std::string output_path;
-    RenderSettings render;
+    road::RenderSettings render;
     unsigned jobs = 1;  // threads that render notes; 1 takes the plain road, note by note
 };
 

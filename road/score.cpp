@@ -2,7 +2,7 @@
 
 #include <scoretone/staffreader.h>
 
-namespace score2wav {
+namespace road {
 
 Score read_score(const std::string& path) {
     Score score;
@@ -10,4 +10,4 @@ Score read_score(const std::string& path) {
     return score;
 }
 
-}  // namespace score2wav
+}  // namespace road

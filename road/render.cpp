@@ -2,7 +2,7 @@
 
 #include <scoretone/tonewright.h>
 
-namespace score2wav {
+namespace road {
 
 NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings) {
     // The reader yields heights 0 to 8, so narrowing keeps the value.
@@ -10,13 +10,17 @@ NoteRequest note_request(const Score& score, std::size_t index, const RenderSett
             static_cast<float>(score.durations[index]) * settings.unit, settings.harmonics};
 }
 
-std::vector<float> render_score(const Score& score, const RenderSettings& settings) {
+std::vector<float> render_score(const Score& score, const RenderSettings& settings,
+                                const NotesRendered& notes_rendered) {
     std::vector<float> sound;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const NoteRequest note = note_request(score, i, settings);
         append_note(sound, note.note, note.height, note.seconds, note.harmonics);
+        if (notes_rendered) {
+            notes_rendered(1);
+        }
     }
     return sound;
 }
 
-}  // namespace score2wav
+}  // namespace road

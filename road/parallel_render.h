@@ -5,7 +5,7 @@
 #include "render.h"
 #include "score.h"
 
-namespace score2wav {
+namespace road {
 
 // Renders `score` to the very samples that render_score gives, with create_note on up to
 // `jobs` threads (at least 1). Each distinct (note, height, duration) is rendered once and
@@ -14,7 +14,9 @@ namespace score2wav {
 // caller joins the notes before it in file order; so every rendering held is still to be
 // joined, and the renderings held never add up to more than the rest of the output. An
 // error is the one of the first failing note in file order, as on the plain road.
+// `notes_rendered` hears of each distinct note, as every note of the score that it stands
+// for, from the thread that rendered it.
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
-                                            unsigned jobs);
+                                            unsigned jobs, const NotesRendered& notes_rendered = {});
 
-}  // namespace score2wav
+}  // namespace road

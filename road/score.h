@@ -5,7 +5,7 @@
 
 #include <scoretone/note.h>
 
-namespace score2wav {
+namespace road {
 
 // A score as the reader returns it: three parallel lists, one entry per note line.
 struct Score {
@@ -17,4 +17,4 @@ struct Score {
 // Reads the whole score file; the reader's exceptions pass through.
 Score read_score(const std::string& path);
 
-}  // namespace score2wav
+}  // namespace road

@@ -13,7 +13,7 @@
 
 #include <scoretone/tonewright.h>
 
-namespace score2wav {
+namespace road {
 
 namespace {
 
@@ -26,6 +26,7 @@ struct DistinctNotes {
     std::vector<NoteRequest> requests;
     std::vector<std::size_t> first_use;  // score index of each one's first appearance
     std::vector<std::size_t> last_use;   // and of its last
+    std::vector<std::size_t> uses;       // how many notes of the score it stands for
     std::vector<std::size_t> of_note;    // for every note of the score, its distinct number
 };
 
@@ -41,8 +42,10 @@ DistinctNotes find_distinct_notes(const Score& score, const RenderSettings& sett
             distinct.requests.push_back(note_request(score, i, settings));
             distinct.first_use.push_back(i);
             distinct.last_use.push_back(i);
+            distinct.uses.push_back(0);
         }
         distinct.last_use[entry->second] = i;
+        ++distinct.uses[entry->second];
         distinct.of_note.push_back(entry->second);
     }
     return distinct;
@@ -85,9 +88,14 @@ struct Rendering {
 // early, by an exception, stops the threads after the note at hand.
 class WindowRender {
 public:
-    WindowRender(const std::vector<NoteRequest>& requests, std::size_t first, std::size_t last,
-                 unsigned jobs, std::vector<Rendering>& renderings)
-        : requests_(requests), renderings_(renderings), next_(first), last_(last) {
+    WindowRender(const DistinctNotes& distinct, std::size_t first, std::size_t last,
+                 unsigned jobs, std::vector<Rendering>& renderings,
+                 const NotesRendered& notes_rendered)
+        : distinct_(distinct),
+          renderings_(renderings),
+          notes_rendered_(notes_rendered),
+          next_(first),
+          last_(last) {
         const std::size_t helper_count = std::min<std::size_t>(jobs, last - first) - 1;
         helpers_.reserve(helper_count);
         try {
@@ -115,12 +123,15 @@ public:
 private:
     void work() {
         for (std::size_t number = next_++; number < last_; number = next_++) {
-            const NoteRequest& note = requests_[number];
+            const NoteRequest& note = distinct_.requests[number];
             try {
                 renderings_[number].sound =
                     create_note(note.note, note.height, note.seconds, note.harmonics);
             } catch (...) {
                 renderings_[number].error = std::current_exception();
+            }
+            if (notes_rendered_) {
+                notes_rendered_(distinct_.uses[number]);
             }
         }
     }
@@ -133,8 +144,9 @@ private:
         }
     }
 
-    const std::vector<NoteRequest>& requests_;
+    const DistinctNotes& distinct_;
     std::vector<Rendering>& renderings_;
+    const NotesRendered& notes_rendered_;
     std::atomic<std::size_t> next_;
     const std::size_t last_;
     std::vector<std::thread> helpers_;
@@ -160,7 +172,7 @@ void join_notes(const DistinctNotes& distinct, std::size_t note, std::size_t end
 }  // namespace
 
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
-                                            unsigned jobs) {
+                                            unsigned jobs, const NotesRendered& notes_rendered) {
     const DistinctNotes distinct = find_distinct_notes(score, settings);
     const std::size_t count = distinct.requests.size();
     const std::size_t window = std::size_t{jobs} * notes_per_job;
@@ -171,8 +183,8 @@ std::vector<float> render_score_in_parallel(const Score& score, const RenderSett
     // those up to the first appearance of the window's first note.
     std::size_t joined = 0;
     for (std::size_t first = 0; first < count; first += window) {
-        WindowRender render(distinct.requests, first, std::min(first + window, count), jobs,
-                            renderings);
+        WindowRender render(distinct, first, std::min(first + window, count), jobs, renderings,
+                            notes_rendered);
         join_notes(distinct, joined, distinct.first_use[first], renderings, sound);
         joined = distinct.first_use[first];
         render.finish();
@@ -181,4 +193,4 @@ std::vector<float> render_score_in_parallel(const Score& score, const RenderSett
     return sound;
 }
 
-}  // namespace score2wav
+}  // namespace road

@@ -1,0 +1,20 @@
+#include "road.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "parallel_render.h"
+
+namespace road {
+
+unsigned default_jobs() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 256u);
+}
+
+std::vector<float> render(const Score& score, const RenderSettings& settings, unsigned jobs,
+                          const NotesRendered& notes_rendered) {
+    return jobs == 1 ? render_score(score, settings, notes_rendered)
+                     : render_score_in_parallel(score, settings, jobs, notes_rendered);
+}
+
+}  // namespace road

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "render.h"
+#include "score.h"
+
+namespace road {
+
+// One thread per core, as far as the system tells the number of cores, and at most 256.
+unsigned default_jobs();
+
+// The sound of `score`: on the plain road when `jobs` is 1, else on up to `jobs` threads;
+// both give the very same samples and the same first error.
+std::vector<float> render(const Score& score, const RenderSettings& settings, unsigned jobs,
+                          const NotesRendered& notes_rendered = {});
+
+}  // namespace road
