@@ -4,11 +4,12 @@
 #include <thread>
 
 #include "parallel_render.h"
+#include "settings.h"
 
 namespace road {
 
 unsigned default_jobs() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 256u);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, max_jobs);
 }
 
 std::vector<float> render(const Score& score, const RenderSettings& settings, unsigned jobs,

@@ -7,7 +7,7 @@
 
 namespace road {
 
-// One thread per core, as far as the system tells the number of cores, and at most 256.
+// One thread per core, as far as the system tells the number of cores, at most max_jobs.
 unsigned default_jobs();
 
 // The sound of `score`: on the plain road when `jobs` is 1, else on up to `jobs` threads;

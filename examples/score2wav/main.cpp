@@ -15,7 +15,8 @@ namespace {
 
 constexpr double sample_rate = 44100.0;  // samples per second of every rendered sound
 
-// Exit codes: 1 for a failure of the libraries, 2 for a command line that cannot be used.
+// Exit codes: 1 for a failure of the libraries, 2 for a command line that cannot be used
+// (a usage error, or a setting that the road refuses).
 constexpr int exit_failure = 1;
 constexpr int exit_usage = 2;
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         convert(*options);
-    } catch (const score2wav::UsageError& error) {
+    } catch (const road::SettingError& error) {
         std::cerr << "score2wav: " << error.what() << '\n' << score2wav::usage();
         return exit_usage;
     } catch (const std::exception& error) {

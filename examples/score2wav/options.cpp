@@ -1,47 +1,14 @@
 #include "options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <sstream>
-#include <system_error>
 
 #include "road.h"
 
 namespace score2wav {
 
 namespace {
-
-constexpr int max_harmonics = 1000;
-constexpr unsigned max_jobs = 256;
-
-// True when the whole of `text` is one number of the type of `value`, stored there.
-template <typename Number>
-bool read_number(const std::string& text, Number& value) {
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
-
-float parse_unit(const std::string& text) {
-    float unit = 0.0f;
-    if (!read_number(text, unit) || !std::isfinite(unit) || !(unit > 0.0f)) {
-        throw UsageError("--unit needs a finite number of seconds above 0, got \"" + text + "\"");
-    }
-    return unit;
-}
-
-// An integer option's value, from 1 to `max`.
-template <class Integer>
-Integer parse_count(const std::string& option, const std::string& text, Integer max) {
-    Integer count = 0;
-    if (!read_number(text, count) || count < 1 || count > max) {
-        throw UsageError(option + " needs an integer from 1 to " + std::to_string(max) +
-                         ", got \"" + text + "\"");
-    }
-    return count;
-}
 
 // The argument after the option at `index`, which moves on to it.
 const std::string& option_value(const std::vector<std::string>& args, std::size_t& index) {
@@ -61,9 +28,9 @@ std::string usage() {
          << "(16-bit mono PCM at 44100 Hz).\n"
          << "  --unit SECONDS  seconds per duration unit of the score (default " << defaults.unit
          << ")\n"
-         << "  --harmonics N   partials per note, 1 to " << max_harmonics << " (default "
+         << "  --harmonics N   partials per note, 1 to " << road::max_harmonics << " (default "
          << defaults.harmonics << ")\n"
-         << "  --jobs N        threads that render notes, 1 to " << max_jobs
+         << "  --jobs N        threads that render notes, 1 to " << road::max_jobs
          << " (default " << road::default_jobs() << ", one per core)\n"
          << "  --help          print this help and exit\n";
     return text.str();
@@ -79,11 +46,11 @@ std::optional<Options> parse_options(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--unit") {
-            options.render.unit = parse_unit(option_value(args, i));
+            options.render.unit = road::parse_unit(option_value(args, i));
         } else if (arg == "--harmonics") {
-            options.render.harmonics = parse_count("--harmonics", option_value(args, i), max_harmonics);
+            options.render.harmonics = road::parse_harmonics(option_value(args, i));
         } else if (arg == "--jobs") {
-            options.jobs = parse_count("--jobs", option_value(args, i), max_jobs);
+            options.jobs = road::parse_jobs(option_value(args, i));
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option \"" + arg + "\"");
         } else {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "render.h"
+#include "settings.h"
 
 namespace score2wav {
 
@@ -18,9 +18,10 @@ struct Options {
 };
 
 // A command line that cannot be used; the message gives the reason.
-class UsageError : public std::runtime_error {
+// The settings' own errors are usage errors too.
+class UsageError : public road::SettingError {
 public:
-    using std::runtime_error::runtime_error;
+    using road::SettingError::SettingError;
 };
 
 // The usage text, several lines, each ended by a line feed.
