@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "huge_pages.h"
 
 enum class AudioFileFormat { Wave = 2, Aiff = 3 };
 
@@ -62,7 +65,12 @@ public:
                 return false;
             }
         }
-        channels_ = channels;
+        AudioBuffer copy;
+        copy.reserve(channels.size());
+        for (const auto& channel : channels) {
+            copy.push_back(huge_pages::copy_of(channel));
+        }
+        channels_ = std::move(copy);
         return true;
     }
 
@@ -98,7 +106,9 @@ private:
         const auto channels = static_cast<std::uint32_t>(channels_.size());
         const std::size_t frames = channels_.front().size();
         const auto data_size = static_cast<std::uint32_t>(frames * channels * 2);
-        std::vector<unsigned char> bytes(44 + std::size_t{data_size});
+        const std::size_t file_size = 44 + std::size_t{data_size};
+        std::vector<unsigned char> bytes = huge_pages::empty_with_room<unsigned char>(file_size);
+        bytes.resize(file_size);
         unsigned char* out = bytes.data();
         out = put_tag(out, "RIFF");
         out = put_u32(out, 36 + data_size);

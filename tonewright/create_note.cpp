@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "huge_pages.h"
 #include "pitch.h"
 #include "tonewright.h"
 
@@ -95,7 +96,9 @@ void normalise_and_fade(std::vector<float>& sound, float peak) {
 
 std::vector<float> create_note(Note note, unsigned char height, float duration, int harmonics) {
     check_note(note);
-    std::vector<float> sound(static_cast<std::size_t>(sample_count(duration)), 0.0f);
+    const auto n = static_cast<std::size_t>(sample_count(duration));
+    std::vector<float> sound = huge_pages::empty_with_room<float>(n);
+    sound.resize(n, 0.0f);
     const float peak = add_partials(sound, note_to_freq(note, height), harmonics);
     normalise_and_fade(sound, peak);
     return sound;

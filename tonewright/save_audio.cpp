@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "audio_file.h"
+#include "huge_pages.h"
 #include "tonewright.h"
 
 void save_audio(std::string path, const std::vector<float>& sound) {
     AudioFile<float> file;
     // One channel holding a copy of the sound (a braced list would copy it twice).
-    const AudioFile<float>::AudioBuffer channels(1, sound);
+    AudioFile<float>::AudioBuffer channels(1);
+    channels.front() = huge_pages::copy_of(sound);
     file.setAudioBuffer(channels);
     file.setSampleRate(44100);
     file.setBitDepth(16);

@@ -125,6 +125,26 @@ TEST(CreateNote, PeaksAtExactlyOneBeforeTheFade) {
     }
 }
 
+// From height 115 to 118 the phases of 3 partials overflow after the first 16, 8, 4 or 2
+// samples and the rest are not a number: the finite ones alone set the peak, and all lie
+// before the fade.
+TEST(CreateNote, PeaksAtExactlyOneOverTheFiniteSamplesWhenLaterOnesAreNotANumber) {
+    for (const unsigned char height : {115, 116, 117, 118}) {
+        const auto sound = create_note(Note::A, height, 0.01f, 3);
+        float peak = 0.0f;
+        std::size_t finite = 0;
+        for (const float sample : sound) {
+            if (!std::isnan(sample)) {
+                peak = std::max(peak, std::fabs(sample));
+                ++finite;
+            }
+        }
+        ASSERT_GT(finite, 0u) << static_cast<int>(height);
+        ASSERT_LT(finite, sound.size() - 220) << static_cast<int>(height);
+        EXPECT_EQ(peak, 1.0f) << static_cast<int>(height);
+    }
+}
+
 // E of height 0 peaks within its first 1700 samples, so a 2205-sample and a 2646-sample
 // render share their unfaded samples, and the shorter one shows its fade factors.
 TEST(CreateNote, FadesLinearlyOverTheLast220SamplesWithoutReachingZero) {
