@@ -3,36 +3,64 @@
 #include <cstddef>
 #include <exception>
 #include <iostream>
+#include <new>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include <scoretone/tonewright.h>
+#include <unistd.h>
 
+#include "length_limit.h"
 #include "options.h"
+#include "output.h"
+#include "progress.h"
 #include "road.h"
+#include "score_source.h"
 
 namespace {
 
 constexpr double sample_rate = 44100.0;  // samples per second of every rendered sound
 
-// Exit codes: 1 for a failure of the libraries, 2 for a command line that cannot be used
-// (a usage error, or a setting that the road refuses).
+// Exit codes: 1 for a failure of the libraries or of the score, 2 for a command line that
+// cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
 constexpr int exit_failure = 1;
 constexpr int exit_usage = 2;
 
 // The one line printed on success, e.g. "out.wav: 42 notes, 10.5 s".
-void print_summary(const std::string& output_path, std::size_t note_count,
+void print_summary(std::ostream& out, const std::string& output_name, std::size_t note_count,
                    std::size_t sample_count) {
-    std::cout << output_path << ": " << note_count << (note_count == 1 ? " note, " : " notes, ")
-              << static_cast<double>(sample_count) / sample_rate << " s\n";
+    out << output_name << ": " << note_count << (note_count == 1 ? " note, " : " notes, ")
+        << static_cast<double>(sample_count) / sample_rate << " s\n";
 }
 
-// Reads, renders and only then saves, so a failure never leaves a partial file.
+std::vector<float> render(const road::Score& score, const score2wav::Options& options) {
+    std::optional<score2wav::ProgressLine> progress;
+    if (!options.quiet && (options.progress || isatty(STDERR_FILENO))) {
+        progress.emplace(score.notes.size());
+    }
+    return road::render(score, options.render, options.jobs,
+                        progress ? progress->counter() : road::NotesRendered{});
+}
+
+// Reads the score and checks its length before anything is rendered, renders it and only
+// then saves it, so a failure never leaves a partial file.
 void convert(const score2wav::Options& options) {
-    const road::Score score = road::read_score(options.score_path);
-    const std::vector<float> sound = road::render(score, options.render, options.jobs);
-    save_audio(options.output_path, sound);
-    print_summary(options.output_path, score.notes.size(), sound.size());
+    const score2wav::ScoreSource source(options.score_path);
+    const road::Score score = source.read();
+    const std::size_t samples = score2wav::checked_length(score, options.render, source);
+    try {
+        score2wav::save_sound(options.output_path, render(score, options));
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(score2wav::out_of_memory(samples));
+    }
+    if (!options.quiet) {
+        // Standard output holds nothing but the WAV file when it is the file.
+        const bool to_standard_output = options.output_path == "-";
+        print_summary(to_standard_output ? std::cerr : std::cout,
+                      to_standard_output ? "standard output" : options.output_path,
+                      score.notes.size(), samples);
+    }
 }
 
 }  // namespace
@@ -40,15 +68,27 @@ void convert(const score2wav::Options& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
-        const auto options = score2wav::parse_options(args);
-        if (!options) {
+        const score2wav::Options options = score2wav::parse_options(args);
+        if (options.action == score2wav::Action::help) {
             std::cout << score2wav::usage();
             return 0;
         }
-        convert(*options);
+        if (options.action == score2wav::Action::version) {
+            std::cout << "score2wav " SCORE2WAV_VERSION "\n";
+            return 0;
+        }
+        if (options.output_path == "-" && isatty(STDOUT_FILENO)) {
+            std::cerr << "score2wav: will not write a WAV file to a terminal; redirect "
+                         "standard output or name a file\n";
+            return exit_usage;
+        }
+        convert(options);
     } catch (const road::SettingError& error) {
         std::cerr << "score2wav: " << error.what() << '\n' << score2wav::usage();
         return exit_usage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "score2wav: out of memory\n";
+        return exit_failure;
     } catch (const std::exception& error) {
         std::cerr << "score2wav: " << error.what() << '\n';
         return exit_failure;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +8,17 @@
 
 namespace score2wav {
 
-// What the command line asks for.
+// What the command line asks for: a conversion, the usage text or the version.
+enum class Action { convert, help, version };
+
 struct Options {
-    std::string score_path;
-    std::string output_path;
+    Action action = Action::convert;
+    std::string score_path;   // "-" reads standard input
+    std::string output_path;  // "-" writes standard output
     road::RenderSettings render;
-    unsigned jobs = 1;  // threads that render notes; 1 takes the plain road, note by note
+    unsigned jobs = 1;       // threads that render notes; 1 takes the plain road, note by note
+    bool quiet = false;      // nothing printed on success
+    bool progress = false;   // the progress line even when standard error is no terminal
 };
 
 // A command line that cannot be used; the message gives the reason.
@@ -27,8 +31,8 @@ public:
 // The usage text, several lines, each ended by a line feed.
 std::string usage();
 
-// Reads the arguments that follow the program name. Returns no options when --help
-// is among them; throws UsageError for anything else it cannot use.
-std::optional<Options> parse_options(const std::vector<std::string>& args);
+// Reads the arguments that follow the program name. --help anywhere among them asks for the
+// usage text, else --version for the version; throws UsageError for anything it cannot use.
+Options parse_options(const std::vector<std::string>& args);
 
 }  // namespace score2wav

@@ -1,0 +1,22 @@
+#include "score_length.h"
+
+namespace road {
+
+std::optional<std::int32_t> note_length(float seconds) {
+    const float product = seconds * 44100.0f;
+    if (!(product > -1.0f) || product >= 2147483648.0f) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(product);
+}
+
+std::size_t score_length(const Score& score, const RenderSettings& settings) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < score.notes.size(); ++i) {
+        total += static_cast<std::size_t>(
+            note_length(note_request(score, i, settings).seconds).value_or(0));
+    }
+    return total;
+}
+
+}  // namespace road

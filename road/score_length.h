@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "render.h"
+#include "score.h"
+
+namespace road {
+
+// The samples that create_note makes of a note `seconds` long: seconds times 44100 in
+// single precision, truncated toward zero. None when that product is NaN, -1 or less, or
+// 2^31 or more, which create_note refuses.
+std::optional<std::int32_t> note_length(float seconds);
+
+// The samples of the whole sound of `score`; a note without a length adds nothing.
+std::size_t score_length(const Score& score, const RenderSettings& settings);
+
+}  // namespace road
