@@ -13,6 +13,8 @@
 
 #include <scoretone/tonewright.h>
 
+#include "score_length.h"
+
 namespace road {
 
 namespace {
@@ -51,16 +53,13 @@ DistinctNotes find_distinct_notes(const Score& score, const RenderSettings& sett
     return distinct;
 }
 
-// The samples of the whole score as create_note counts them: seconds times 44100 in single
-// precision, truncated. A note without a valid count adds nothing; its rendering fails in
-// its turn.
+// The samples of the whole score as create_note counts them. A note without a valid count
+// adds nothing; its rendering fails in its turn.
 std::size_t expected_length(const DistinctNotes& distinct) {
     std::size_t total = 0;
     for (const std::size_t number : distinct.of_note) {
-        const float product = distinct.requests[number].seconds * 44100.0f;
-        if (product >= 0.0f && product < 2147483648.0f) {
-            total += static_cast<std::size_t>(product);
-        }
+        total += static_cast<std::size_t>(
+            note_length(distinct.requests[number].seconds).value_or(0));
     }
     return total;
 }
