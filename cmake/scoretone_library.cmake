@@ -11,9 +11,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/note.h
 # Declares one of the project's shared libraries NAME, whose folder holds its public
 # header NAME.h and its export map: the target with its alias NAME::NAME, a versioned
 # SONAME, and the install rules for the library, its header, a CMake package NAME and a
-# pkg-config file NAME.pc.
+# pkg-config file NAME.pc. WebAssembly has no shared libraries: there it is a static one,
+# linked into the page's module.
 function(scoretone_library name)
-  add_library(${name} SHARED ${ARGN})
+  if(EMSCRIPTEN)
+    add_library(${name} STATIC ${ARGN})
+  else()
+    add_library(${name} SHARED ${ARGN})
+  endif()
   add_library(${name}::${name} ALIAS ${name})
   target_compile_features(${name} PUBLIC cxx_std_17)
   target_include_directories(${name} PUBLIC

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 namespace road {
@@ -15,6 +18,50 @@ bool read_number(const std::string& text, Number& value) {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end;
 }
+
+#ifndef __cpp_lib_to_chars
+// A standard library without from_chars for floats (Emscripten's) reads the same forms this
+// way: an optional minus, digits with an optional point, an optional exponent, read in the
+// classic locale. Infinities and NaNs, which no setting takes, are not read at all.
+bool is_decimal(const std::string& text) {
+    std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        return at - start;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+bool read_number(const std::string& text, float& value) {
+    if (!is_decimal(text)) {
+        return false;
+    }
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    stream >> value;
+    return !stream.fail();
+}
+#endif
 
 // An integer option's value, from 1 to `max`.
 template <class Integer>

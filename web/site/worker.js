@@ -1,0 +1,32 @@
+// Runs the WebAssembly module off the page's thread: takes {score, unit, harmonics} and
+// answers with progress, then the WAV file or the library's message.
+importScripts('playground.js');
+
+// How often progress is reported at most, in milliseconds.
+const progressInterval = 50;
+
+const module = createPlayground();
+
+module.then((playground) => {
+  postMessage({ type: 'ready', settings: playground.defaultSettings() });
+}, (error) => {
+  postMessage({ type: 'failed', message: `The WebAssembly module did not load: ${error}` });
+});
+
+onmessage = async ({ data }) => {
+  const playground = await module;
+  let reported = 0;
+  const result = playground.renderWav(data.score, data.unit, data.harmonics, (done, total) => {
+    const now = performance.now();
+    if (done === total || now - reported >= progressInterval) {
+      reported = now;
+      postMessage({ type: 'progress', done, total });
+    }
+  });
+  if ('error' in result) {
+    postMessage({ type: 'failed', message: result.error });
+  } else {
+    const { wav, notes, samples } = result;
+    postMessage({ type: 'rendered', wav, notes, samples }, [wav.buffer]);
+  }
+};
