@@ -257,8 +257,9 @@ class Jobs(Workspace):
                 score = self.generated_score("failing.txt", failing)
                 code, stdout, stderr, wav = self.check_same_as_one_job(score, "--unit", "0.01")
                 self.assertEqual((code, stdout, wav), (1, "", None))
-                self.assertEqual(stderr,
-                                 "score2wav: create_note: duration gives no valid sample count\n")
+                # Refused before rendering, by the first such note's line.
+                self.assertEqual(stderr, f"score2wav: Line {failing[0] + 1}: duration 100000000 "
+                                         "gives no valid sample count\n")
         self.assertEqual(os.listdir(self.outputs), [])
 
     def test_score_error_fails_as_with_one_job(self):

@@ -1,0 +1,299 @@
+"""End-to-end tests of score2wav as a command-line tool: atomic output, pipes, length limits
+checked before rendering, the progress line, the version and the manual page.
+
+Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE VERSION [unittest arguments...]
+The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
+build; tests that limit the address space then skip.
+"""
+
+import os
+import pty
+import re
+import resource
+import select
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import time
+import unittest
+
+import score2wav_test as base
+from score2wav_test import Workspace, run
+
+MANUAL_PAGE = ""
+VERSION = ""
+MAX_WAV_SAMPLES = 2147483629
+SANITIZED = bool(os.environ.get("SCORETONE_SANITIZE"))
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def run_bytes(*args, **kwargs):
+    return subprocess.run([base.SCORE2WAV, *args], capture_output=True, check=False, **kwargs)
+
+
+def run_measured(*args, limits=None):
+    """(exit code, stderr, seconds, peak resident KiB) of one run, its memory its own."""
+    def limit():
+        for which, value in (limits or {}).items():
+            resource.setrlimit(which, (value, value))
+    start = time.monotonic()
+    child = subprocess.Popen([base.SCORE2WAV, *args], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, preexec_fn=limit)
+    stderr = child.stderr.read().decode()
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    child.stderr.close()
+    return child.returncode, stderr, time.monotonic() - start, usage.ru_maxrss
+
+
+def run_on_terminal(args, stream):
+    """Runs with `stream` ("stdout" or "stderr") on a pseudo-terminal, the others piped:
+    (exit code, what the terminal showed, the piped output)."""
+    master, slave = pty.openpty()
+    piped = "stderr" if stream == "stdout" else "stdout"
+    child = subprocess.Popen([base.SCORE2WAV, *args], stdin=subprocess.DEVNULL,
+                             **{stream: slave, piped: subprocess.PIPE})
+    os.close(slave)
+    shown = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], 0.1)
+        if ready:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # the terminal's last user has gone
+                chunk = b""
+            if not chunk:
+                break
+            shown += chunk
+        elif child.poll() is not None:
+            break
+    stdout, stderr = child.communicate()
+    os.close(master)
+    return child.returncode, shown.decode(), (stderr if stdout is None else stdout).decode()
+
+
+class AtomicOutput(Workspace):
+    def setUp(self):
+        super().setUp()
+        self.score = self.write_score("a.txt", "A 4 2\n")  # 22050 samples, 44144 bytes
+        self.out = self.output("out.wav")
+        self.assertEqual(run(self.score, self.out).returncode, 0)
+        self.good = read_bytes(self.out)
+
+    def test_write_cut_short_keeps_the_old_file(self):
+        with open(self.out, "wb") as old:
+            old.write(b"previous render")
+        for ignore_signal in (True, False):
+            def limit(ignore_signal=ignore_signal):
+                resource.setrlimit(resource.RLIMIT_FSIZE, (10240, 10240))
+                if ignore_signal:
+                    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            with self.subTest(sigxfsz_ignored=ignore_signal):
+                result = subprocess.run([base.SCORE2WAV, self.score, self.out],
+                                        capture_output=True, text=True, preexec_fn=limit,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", f'score2wav: save_audio: failed to write "{self.out}"\n'))
+                self.assertEqual(read_bytes(self.out), b"previous render")
+                self.assertEqual(os.listdir(self.outputs), ["out.wav"])
+
+    def test_mode_of_a_replaced_file_is_kept(self):
+        os.chmod(self.out, 0o640)
+        with open(self.out, "wb") as old:
+            old.write(b"previous render")
+        self.assertEqual(run(self.score, self.out).returncode, 0)
+        self.assertEqual(stat.S_IMODE(os.stat(self.out).st_mode), 0o640)
+        self.assertEqual(read_bytes(self.out), self.good)
+        self.assertEqual(os.listdir(self.outputs), ["out.wav"])
+
+    def test_new_file_gets_the_mode_of_the_umask(self):
+        for mask in (0o022, 0o077, 0o002):
+            with self.subTest(umask=oct(mask)):
+                new = self.output(f"new_{mask:o}.wav")
+                result = subprocess.run([base.SCORE2WAV, self.score, new], capture_output=True,
+                                        preexec_fn=lambda mask=mask: os.umask(mask), check=False)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(stat.S_IMODE(os.stat(new).st_mode), 0o666 & ~mask)
+
+    def test_link_stays_a_link_to_the_new_file(self):
+        link = self.output("link.wav")
+        os.symlink("out.wav", link)
+        with open(self.out, "wb") as old:
+            old.write(b"previous render")
+        self.assertEqual(run(self.score, link).returncode, 0)
+        self.assertEqual(os.readlink(link), "out.wav")
+        self.assertEqual(read_bytes(self.out), self.good)
+        self.assertEqual(sorted(os.listdir(self.outputs)), ["link.wav", "out.wav"])
+
+    def test_pipe_as_output_is_written_directly(self):
+        fifo = self.output("fifo")
+        os.mkfifo(fifo)
+        child = subprocess.Popen([base.SCORE2WAV, self.score, fifo], stdout=subprocess.PIPE)
+        with open(fifo, "rb") as reader:
+            received = reader.read()
+        self.assertEqual(child.wait(), 0)
+        child.stdout.close()
+        self.assertEqual(received, self.good)
+        self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
+
+
+class Pipes(Workspace):
+    def setUp(self):
+        super().setUp()
+        self.score = self.write_score("a.txt", "# two notes\nA 4 2\nC# 5 1\n")
+        self.out = self.output("out.wav")
+        self.assertEqual(run(self.score, self.out).returncode, 0)
+        self.good = read_bytes(self.out)
+
+    def test_standard_output_gets_the_file_and_stderr_the_summary(self):
+        result = run_bytes(self.score, "-")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, self.good, b"standard output: 2 notes, 0.75 s\n"))
+
+    def test_standard_input_gives_the_same_wav(self):
+        text = read_bytes(self.score)
+        for args in (["-", self.output("in.wav")], ["-", "-", "--quiet"]):
+            with self.subTest(args=args):
+                result = run_bytes(*args, input=text)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                wav = result.stdout if args[1] == "-" else read_bytes(args[1])
+                self.assertEqual(wav, self.good)
+
+    def test_standard_input_errors_name_the_line(self):
+        result = run_bytes("-", self.out, input=b"C 4 1\n\nH 4 1\n")
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b'score2wav: Line 3: unknown note "H"\n'))
+        self.assertEqual(read_bytes(self.out), self.good)
+
+    def test_terminal_is_refused(self):
+        code, shown, stderr = run_on_terminal([self.score, "-"], "stdout")
+        self.assertEqual((code, shown), (2, ""))
+        self.assertEqual(stderr, "score2wav: will not write a WAV file to a terminal; "
+                                 "redirect standard output or name a file\n")
+
+
+class Limits(Workspace):
+    def check_refused(self, score, message, *options):
+        """Refused, with `message`, in well under a second and with no more memory than a
+        run that only prints the version; no file is left."""
+        out = self.output("out.wav")
+        _, _, _, baseline_kib = run_measured("--version")
+        code, stderr, seconds, kib = run_measured(score, out, *options)
+        self.assertEqual((code, stderr), (1, f"score2wav: {message}\n"))
+        self.assertLess(seconds, 1.0)
+        self.assertLess(kib - baseline_kib, 8 * 1024, "KiB beyond the baseline")
+        self.assertEqual(os.listdir(self.outputs), [])
+
+    def test_score_longer_than_a_wav_file_holds(self):
+        cases = [
+            # Notes of 80,000 units: 882,000,000 samples each, three past the limit.
+            ("C 4 80000\nD 4 80000\nE 4 80000\n", [], 2646000000),
+            # 2,147,478,912 and 4,718 samples: one past the limit.
+            ("C 4 48695666\nC 4 107\n", ["--unit", "0.001"], MAX_WAV_SAMPLES + 1),
+        ]
+        for text, options, total in cases:
+            with self.subTest(text=text):
+                score = self.write_score("long.txt", text)
+                self.check_refused(score, f"score too long for a WAV file: {total} samples "
+                                          f"({total / 44100:.1f} s), at most 2147483629 "
+                                          "samples (48695.8 s)", *options)
+
+    def test_note_without_a_sample_count_names_its_line(self):
+        cases = [
+            ("C 4 100000000\n", [], 1),
+            ("C 4 1\n\n  # comment\n\t\r\n \tC# 4 2 # sharp\nD 4 100000000\nE 4 1\n", [], 6),
+            # At 20,000 s a unit, 1 unit has a sample count and 3 have none.
+            ("C 4 1\r\n# C 4 3\r\n  \r\nD 4 3\r\n", ["--unit", "20000"], 4),
+        ]
+        for text, options, line in cases:
+            with self.subTest(text=text, options=options):
+                score = self.write_score("bad.txt", text)
+                duration = text.splitlines()[line - 1].split()[2]
+                self.check_refused(score, f"Line {line}: duration {duration} gives no valid "
+                                          "sample count", *options)
+
+    def test_note_without_a_sample_count_on_standard_input(self):
+        result = run_bytes("-", self.output("out.wav"), input=b"# first\nC 4 1\nD 4 100000000\n")
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b"score2wav: Line 3: duration 100000000 gives no valid sample count\n"))
+        self.assertEqual(os.listdir(self.outputs), [])
+
+    @unittest.skipIf(SANITIZED, "sanitizers need all of the address space")
+    def test_out_of_memory_says_how_much_the_score_needs(self):
+        cases = [
+            ("A 4 45352\n", [], 500005792),
+            ("A 4 45352\n", ["--jobs", "1"], 500005792),
+            # 2,147,482,880 and 749 samples: the most a WAV file holds, so not refused.
+            ("C 4 48695757\nC 4 17\n", ["--unit", "0.001"], MAX_WAV_SAMPLES),
+        ]
+        for text, options, samples in cases:
+            with self.subTest(text=text, options=options):
+                score = self.write_score("big.txt", text)
+                code, stderr, _, _ = run_measured(score, self.output("out.wav"), *options,
+                                                  limits={resource.RLIMIT_AS: 1 << 30})
+                mebibytes = -(-samples * 14 // (1 << 20))
+                self.assertEqual((code, stderr),
+                                 (1, f"score2wav: out of memory: the score's {samples} samples "
+                                     f"need {mebibytes} MiB to be rendered and saved\n"))
+                self.assertEqual(os.listdir(self.outputs), [])
+
+
+class Progress(Workspace):
+    """A render of about two seconds in a release build, longer under sanitizers."""
+
+    LINE = re.compile(r"\r\x1b\[Krendering: (\d+) of 24 notes, (\d+) %, 0:0\d elapsed"
+                      r"(, \d+:\d\d left)?")
+
+    def setUp(self):
+        super().setUp()
+        self.score = self.write_score("long.txt", "".join(
+            f"{name} 4 8\n" for name in ["C", "D", "E", "F", "G", "A"] * 4))
+        self.args = [self.score, self.output("out.wav"), "--jobs", "1", "--harmonics", "60"]
+
+    def test_terminal_shows_a_line_that_is_cleared_before_the_summary(self):
+        code, shown, stdout = run_on_terminal(self.args, "stderr")
+        self.assertEqual(code, 0, shown)
+        self.assertTrue(stdout.endswith(": 24 notes, 48 s\n"), stdout)
+        lines = self.LINE.findall(shown)
+        self.assertGreater(len(lines), 0, repr(shown))
+        self.assertEqual(self.LINE.sub("", shown), "\r\x1b[K", "only lines, then cleared")
+        done = [int(count) for count, _, _ in lines]
+        self.assertEqual(done, sorted(done))
+
+    def test_forced_line_on_a_pipe(self):
+        result = run_bytes(*self.args, "--progress")
+        self.assertEqual(result.returncode, 0)
+        self.assertRegex(result.stderr.decode(), self.LINE)
+
+    def test_pipe_gets_no_line(self):
+        result = run(*self.args)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_quiet_prints_nothing(self):
+        for args in ([*self.args, "--quiet"], [*self.args, "--quiet", "--progress"]):
+            with self.subTest(args=args):
+                self.assertEqual(run_on_terminal(args, "stderr"), (0, "", ""))
+
+
+class Installed(unittest.TestCase):
+    def test_version(self):
+        result = run("--version")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, f"score2wav {VERSION}\n", ""))
+
+    @unittest.skipIf(shutil.which("groff") is None, "groff is not installed")
+    def test_manual_page_is_clean_under_groff(self):
+        result = subprocess.run(["groff", "-man", "-ww", "-z", MANUAL_PAGE],
+                                capture_output=True, text=True, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+
+if __name__ == "__main__":
+    base.SCORE2WAV, MANUAL_PAGE, VERSION = sys.argv[1:4]
+    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])
