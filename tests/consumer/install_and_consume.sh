@@ -36,3 +36,13 @@ LD_LIBRARY_PATH=$work/prefix/lib check "$work/pkg-config-consumer" "$work/pkg-co
 cmake -S "$project_dir" -B "$work/subdirectory-build" -DSCORETONE_SOURCE_DIR="$source_dir" >/dev/null
 cmake --build "$work/subdirectory-build" >/dev/null
 check "$work/subdirectory-build/consumer" "$work/add_subdirectory.wav"
+
+# The installed score2wav runs without LD_LIBRARY_PATH and has its manual page.
+score2wav=$work/prefix/bin/score2wav
+version=$("$score2wav" --version)
+[[ $version =~ ^score2wav\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version printed \"$version\"" >&2; exit 1; }
+"$score2wav" "$work/score.txt" "$work/score2wav.wav" --harmonics 4 --quiet
+cmp "$work/score2wav.wav" "$work/find_package.wav" ||
+  { echo "FAIL: the installed score2wav wrote other bytes" >&2; exit 1; }
+[ -f "$work/prefix/share/man/man1/score2wav.1" ] || { echo "FAIL: no manual page installed" >&2; exit 1; }
+echo "ok: $score2wav"
