@@ -120,11 +120,13 @@ export function drawSpectrogram(canvas, samples) {
   }
   context.putImageData(image, 0, 0);
 
+  // The frequency scale, at the right edge.
   const ratio = window.devicePixelRatio || 1;
   context.font = `${11 * ratio}px system-ui, sans-serif`;
   context.fillStyle = 'rgba(255, 255, 255, 0.8)';
+  context.textAlign = 'right';
   context.textBaseline = 'top';
-  context.fillText(`${((topBin * hzPerBin) / 1000).toFixed(1)} kHz`, 5 * ratio, 4 * ratio);
+  context.fillText(`${((topBin * hzPerBin) / 1000).toFixed(1)} kHz`, width - 5 * ratio, 4 * ratio);
   context.textBaseline = 'bottom';
-  context.fillText('0 Hz', 5 * ratio, height - 3 * ratio);
+  context.fillText('0 Hz', width - 5 * ratio, height - 3 * ratio);
 }

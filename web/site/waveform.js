@@ -1,5 +1,5 @@
-// Draws the samples as a waveform: for every pixel column, a bar from the lowest to the
-// highest sample that falls in it.
+// Draws the samples as a waveform: for every pixel column, a pale bar from the lowest to the
+// highest sample that falls in it and a darker one as high as their root mean square.
 import { prepareCanvas } from './canvas.js';
 
 export function drawWaveform(canvas, samples) {
@@ -11,21 +11,25 @@ export function drawWaveform(canvas, samples) {
   if (samples.length === 0) {
     return;
   }
-  context.fillStyle = '#2f6fdb';
+  const scale = middle * 0.95;
   const perColumn = samples.length / width;
   for (let x = 0; x < width; ++x) {
     const first = Math.floor(x * perColumn);
-    const last = Math.max(first + 1, Math.floor((x + 1) * perColumn));
+    const last = Math.min(samples.length, Math.max(first + 1, Math.floor((x + 1) * perColumn)));
     let low = 1;
     let high = -1;
-    for (let i = first; i < last && i < samples.length; ++i) {
+    let squares = 0;
+    for (let i = first; i < last; ++i) {
       low = Math.min(low, samples[i]);
       high = Math.max(high, samples[i]);
+      squares += samples[i] * samples[i];
     }
     if (high >= low) {
-      const top = middle - high * middle * 0.95;
-      const bottom = middle - low * middle * 0.95;
-      context.fillRect(x, top, 1, Math.max(1, bottom - top));
+      const rms = Math.sqrt(squares / (last - first));
+      context.fillStyle = '#a9c3ef';
+      context.fillRect(x, middle - high * scale, 1, Math.max(1, (high - low) * scale));
+      context.fillStyle = '#2f6fdb';
+      context.fillRect(x, middle - rms * scale, 1, Math.max(1, 2 * rms * scale));
     }
   }
 }

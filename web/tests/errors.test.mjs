@@ -1,0 +1,83 @@
+// A failed render shows the library's or the program's message, marks a bad line in the
+// editor, and leaves no sound offered, not even the one rendered before.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { enter, launchBrowser, offered, openPage, render, siteDir,
+  startServer } from './harness.mjs';
+
+let server;
+let browser;
+let page;
+
+before(async () => {
+  server = await startServer(siteDir);
+  browser = await launchBrowser();
+  ({ page } = await openPage(browser.browser, server.url));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const good = { score: 'C 4 1\nE 4 1\n', unit: '0.25', harmonics: '8' };
+const badLine = 'C 4 1\n# a comment\nH 4 1\nE 4 1\n';
+
+const cases = [
+  { what: 'an unknown note', score: badLine, message: 'Line 3: unknown note "H"', line: 3 },
+  { what: 'a height out of range', score: 'C 4 1\n\nC 9 1\n',
+    message: 'Line 3: height 9 out of range [0, 8]', line: 3 },
+  { what: 'a unit of 0', unit: '0',
+    message: '--unit needs a finite number of seconds above 0, got "0"' },
+  { what: 'a negative unit', unit: '-0.5',
+    message: '--unit needs a finite number of seconds above 0, got "-0.5"' },
+  { what: 'a unit beyond float', unit: '1e39',
+    message: '--unit needs a finite number of seconds above 0, got "1e39"' },
+  { what: 'an empty unit', unit: '',
+    message: '--unit needs a finite number of seconds above 0, got ""' },
+  { what: 'too many harmonics', harmonics: '1001',
+    message: '--harmonics needs an integer from 1 to 1000, got "1001"' },
+  { what: 'a fraction of a harmonic', harmonics: '2.5',
+    message: '--harmonics needs an integer from 1 to 1000, got "2.5"' },
+];
+
+for (const { what, message, line, ...typed } of cases) {
+  test(`${what} is refused with "${message}" and no sound`, async () => {
+    await enter(page, good);
+    await render(page);
+    assert.notEqual((await offered(page)).wav, null);
+
+    await enter(page, { ...good, ...typed });
+    await render(page);
+    const state = await offered(page);
+    assert.equal(state.error, message);
+    assert.equal(state.wav, null);
+    assert.equal(state.player, null);
+    assert.equal(state.summary, '');
+
+    const marked = await page.evaluate(() => {
+      const score = document.getElementById('score');
+      return {
+        lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
+        selected: score.value.slice(score.selectionStart, score.selectionEnd),
+      };
+    });
+    if (line) {
+      assert.deepEqual(marked.lines, [String(line)]);
+      assert.equal(marked.selected, typed.score.split('\n')[line - 1]);
+    } else {
+      assert.deepEqual(marked.lines, []);
+    }
+  });
+}
+
+test('a score fixed after an error renders and clears the error and the mark', async () => {
+  await enter(page, { ...good, score: badLine });
+  await render(page);
+  await enter(page, good);
+  await render(page);
+  const state = await offered(page);
+  assert.equal(state.error, null);
+  assert.notEqual(state.wav, null);
+  assert.equal(await page.$('#gutter .bad'), null);
+});

@@ -1,0 +1,146 @@
+// What the browser tests share: a static server for the built site on 127.0.0.1, Debian's
+// chromium driven headless, and the page's own controls.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// Set by CTest; the defaults suit a run from web/ after `cmake --workflow --preset web`.
+export const siteDir = process.env.SCORETONE_SITE ?? '../build/web/site';
+export const scoresDir = process.env.SCORETONE_SCORES ?? '../examples/scores';
+export const score2wav = process.env.SCORE2WAV;
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.json': 'application/json',
+  '.wasm': 'application/wasm',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root`. `hold(path)` may return a promise that the answer for `path` waits for.
+export async function startServer(root, hold = () => undefined) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
+    await hold(path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // Not this one.
+    }
+  }
+  throw new Error('no chromium on PATH; set CHROMIUM to its path');
+}
+
+// A headless chromium with a fresh profile that reaches nothing but 127.0.0.1.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'playground-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--mute-audio', `--user-data-dir=${profile}`,
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page and waits until it can render. `requests` collects every URL it asks for.
+export async function openPage(browser, url, { waitReady = true } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 860 });
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  await page.goto(url);
+  if (waitReady) {
+    await page.waitForSelector('#render:not([disabled])');
+    await page.waitForFunction(() => document.getElementById('score').value !== '');
+  }
+  return { page, requests, errors };
+}
+
+// Sets the score and the settings as a user types them; undefined leaves one as it is.
+export async function enter(page, { score, unit, harmonics }) {
+  await page.evaluate((values) => {
+    for (const [id, value] of Object.entries(values)) {
+      if (value !== undefined && value !== null) {
+        const input = document.getElementById(id);
+        input.value = value;
+        input.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    }
+  }, { score, unit, harmonics });
+}
+
+// Waits until the render started last has offered a sound or shown an error.
+export async function renderFinished(page, options = {}) {
+  await page.waitForFunction(() => !document.getElementById('render').disabled &&
+    (!document.getElementById('download').hidden || !document.getElementById('error').hidden),
+  options);
+}
+
+export async function render(page, options) {
+  await page.click('#render');
+  await renderFinished(page, options);
+}
+
+// What the page offers after a render: the WAV behind #download (null when none), its
+// name, the error shown (null when hidden), the player's source and the summary.
+export async function offered(page) {
+  const state = await page.evaluate(async () => {
+    const download = document.getElementById('download');
+    const error = document.getElementById('error');
+    let wav = null;
+    if (!download.hidden && download.href) {
+      const bytes = new Uint8Array(await (await fetch(download.href)).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      }
+      wav = btoa(text);
+    }
+    return {
+      wav,
+      name: download.getAttribute('download'),
+      error: error.hidden ? null : error.textContent,
+      player: document.getElementById('player').getAttribute('src'),
+      summary: document.getElementById('summary').textContent,
+    };
+  });
+  return { ...state, wav: state.wav === null ? null : Buffer.from(state.wav, 'base64') };
+}
+
+// The sample scores that the page's menu offers, by file name.
+export function sampleScores() {
+  return readdirSync(scoresDir).filter((name) => name.endsWith('.txt')).sort();
+}

@@ -1,0 +1,114 @@
+// The page around the renderer: ready only once the module is, rendering on Ctrl+Enter in a
+// worker while the page's own timers go on, drawing what it rendered, all from its own site.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { enter, launchBrowser, offered, openPage, render, renderFinished, siteDir,
+  startServer } from './harness.mjs';
+
+let server;
+let browser;
+let releaseModule;
+const moduleHeld = new Promise((resolve) => { releaseModule = resolve; });
+
+before(async () => {
+  server = await startServer(siteDir, (path) => (path === '/playground.wasm' ? moduleHeld : null));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// Pixels of canvas `id` that are drawn at all, and the runs of bright pixels down its
+// column at `at` (a fraction of its width).
+function canvasPixels(page, id, at = 0) {
+  return page.evaluate((id, at) => {
+    const canvas = document.getElementById(id);
+    const { data, width, height } =
+      canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let drawn = 0;
+    for (let i = 3; i < data.length; i += 4) {
+      drawn += data[i] > 0 ? 1 : 0;
+    }
+    let brightRuns = 0;
+    let bright = false;
+    const x = Math.floor(at * width);
+    for (let y = 0; y < height; ++y) {
+      const now = data[4 * (y * width + x)] > 184;
+      brightRuns += now && !bright ? 1 : 0;
+      bright = now;
+    }
+    return { drawn: drawn / (width * height), brightRuns };
+  }, id, at);
+}
+
+test('#render waits for the module, then Ctrl+Enter renders from the site alone', async () => {
+  const { page, requests } = await openPage(browser.browser, server.url, { waitReady: false });
+  await page.waitForFunction(() => document.getElementById('score').value !== '');
+  assert.equal(await page.$eval('#render', (button) => button.disabled), true);
+  releaseModule();
+  await page.waitForSelector('#render:not([disabled])');
+
+  await page.focus('#score');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  await renderFinished(page);
+  const state = await offered(page);
+  assert.equal(state.error, null);
+  assert.equal(state.summary, '30 notes, 16 s');
+  const foreign = requests.filter((url) => !url.startsWith(server.url) &&
+    !url.startsWith(`blob:${server.url}`) && !url.startsWith('data:'));
+  assert.deepEqual(foreign, []);
+  await page.close();
+});
+
+test('the page runs its timers and shows progress during a long render', async () => {
+  releaseModule();
+  const { page } = await openPage(browser.browser, server.url);
+  await enter(page, { harmonics: '400' });
+  await page.evaluate(() => {
+    window.ticks = [];
+    window.progressSeen = [];
+    setInterval(() => {
+      const progress = document.getElementById('progress');
+      window.ticks.push(performance.now());
+      if (!progress.hidden && progress.value > 0) {
+        window.progressSeen.push(progress.value / progress.max);
+      }
+    }, 20);
+  });
+  const start = await page.evaluate(() => performance.now());
+  await render(page, { timeout: 120000 });
+  const { ticks, progressSeen, end } = await page.evaluate(() => (
+    { ticks: window.ticks, progressSeen: window.progressSeen, end: performance.now() }));
+
+  const elapsed = end - start;
+  assert.ok(elapsed > 1000, `the render took ${elapsed} ms, too short to tell`);
+  const during = [start, ...ticks.filter((t) => t > start && t < end), end];
+  const longestGap = Math.max(...during.slice(1).map((t, i) => t - during[i]));
+  assert.ok(longestGap < Math.min(1000, elapsed / 3),
+    `no timer ran for ${longestGap} ms of a ${elapsed} ms render`);
+  assert.ok(progressSeen.some((fraction) => fraction > 0 && fraction < 1),
+    'no progress shown part way');
+  await page.close();
+});
+
+test('a render draws the waveform and the partials, a failure clears both', async () => {
+  releaseModule();
+  const { page } = await openPage(browser.browser, server.url);
+  await render(page);
+  // Ode to Joy opens on E 4 with 8 harmonics: its column shows 8 bright partials.
+  const waveform = await canvasPixels(page, 'waveform');
+  const spectrogram = await canvasPixels(page, 'spectrogram', 0.015);
+  assert.ok(waveform.drawn > 0.1, `only ${waveform.drawn} of the waveform drawn`);
+  assert.equal(spectrogram.drawn, 1);
+  assert.equal(spectrogram.brightRuns, 8);
+
+  await enter(page, { score: 'H 4 1\n' });
+  await render(page);
+  assert.equal((await canvasPixels(page, 'waveform')).drawn, 0);
+  assert.equal((await canvasPixels(page, 'spectrogram')).drawn, 0);
+  await page.close();
+});

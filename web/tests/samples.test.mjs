@@ -1,0 +1,77 @@
+// Every sample score, picked from the page's menu and rendered there, gives the WAV file
+// that the native score2wav writes: the same length and header, every sample within one
+// step, and the same note count and length.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { enter, launchBrowser, offered, openPage, render, sampleScores, score2wav, scoresDir,
+  siteDir, startServer } from './harness.mjs';
+
+const headerBytes = 44;
+let server;
+let browser;
+let page;
+let outDir;
+
+before(async () => {
+  assert.ok(score2wav, 'SCORE2WAV must name the native score2wav');
+  outDir = mkdtempSync(join(tmpdir(), 'playground-native-'));
+  server = await startServer(siteDir);
+  browser = await launchBrowser();
+  ({ page } = await openPage(browser.browser, server.url));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  rmSync(outDir, { recursive: true, force: true });
+});
+
+// score2wav's WAV file and its summary line, without the output path before it.
+function nativeRender(file, settings) {
+  const out = join(outDir, file.replace(/\.txt$/, '.wav'));
+  const args = [join(scoresDir, file), out, '--unit', settings.unit,
+    '--harmonics', settings.harmonics];
+  const line = execFileSync(score2wav, args, { encoding: 'utf8' }).trim();
+  return { wav: readFileSync(out), summary: line.slice(out.length + 2) };
+}
+
+// How many samples differ, after checking that none differs by more than one step.
+function differingSamples(actual, expected) {
+  let count = 0;
+  for (let at = headerBytes; at < expected.length; at += 2) {
+    const difference = Math.abs(actual.readInt16LE(at) - expected.readInt16LE(at));
+    assert.ok(difference <= 1, `sample ${(at - headerBytes) / 2} differs by ${difference}`);
+    count += difference;
+  }
+  return count;
+}
+
+const cases = [
+  ...sampleScores().map((file) => ({ file, unit: '0.25', harmonics: '8' })),
+  { file: 'chromatic.txt', unit: '0.1', harmonics: '3' },
+];
+
+for (const { file, unit, harmonics } of cases) {
+  test(`${file} with --unit ${unit} --harmonics ${harmonics} sounds as score2wav's`, async (t) => {
+    await page.select('#samples', file);
+    await page.waitForFunction((text) => document.getElementById('score').value === text,
+      {}, readFileSync(join(scoresDir, file), 'utf8').replace(/\r\n/g, '\n'));
+    await enter(page, { unit, harmonics });
+    await render(page);
+    const web = await offered(page);
+    const native = nativeRender(file, { unit, harmonics });
+
+    assert.equal(web.error, null);
+    assert.equal(web.name, file.replace(/\.txt$/, '.wav'));
+    assert.equal(web.summary, native.summary);
+    assert.equal(web.wav.length, native.wav.length);
+    assert.deepEqual(web.wav.subarray(0, headerBytes), native.wav.subarray(0, headerBytes));
+    const differing = differingSamples(web.wav, native.wav);
+    t.diagnostic(`${file}: ${differing} of ${(native.wav.length - headerBytes) / 2} samples ` +
+      'differ by one step');
+  });
+}
