@@ -120,13 +120,11 @@ export function drawSpectrogram(canvas, samples) {
   }
   context.putImageData(image, 0, 0);
 
-  // The frequency scale, at the right edge.
+  // The frequency at the top edge; the bottom one is 0.
   const ratio = window.devicePixelRatio || 1;
   context.font = `${11 * ratio}px system-ui, sans-serif`;
   context.fillStyle = 'rgba(255, 255, 255, 0.8)';
   context.textAlign = 'right';
   context.textBaseline = 'top';
   context.fillText(`${((topBin * hzPerBin) / 1000).toFixed(1)} kHz`, width - 5 * ratio, 4 * ratio);
-  context.textBaseline = 'bottom';
-  context.fillText('0 Hz', width - 5 * ratio, height - 3 * ratio);
 }
