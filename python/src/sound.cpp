@@ -1,0 +1,120 @@
+#include "sound.h"
+
+#include <scoretone/tonewright.h>
+
+#include "arrays.h"
+#include "errors.h"
+
+namespace scoretone_python {
+
+namespace {
+
+constexpr char busy[] = "Sound is in use by another thread";
+
+}  // namespace
+
+// Marks the sound as read for its lifetime; made and ended with the GIL held.
+class Sound::Reading {
+public:
+    explicit Reading(const Sound& sound) : sound_(sound) {
+        if (sound.changing_) {
+            raise(PyExc_RuntimeError, busy);
+        }
+        ++sound.readers_;
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+    ~Reading() { --sound_.readers_; }
+
+private:
+    const Sound& sound_;
+};
+
+// Marks the sound as changed for its lifetime; made and ended with the GIL held.
+class Sound::Changing {
+public:
+    explicit Changing(Sound& sound) : sound_(sound) {
+        if (sound.changing_ || sound.readers_ != 0) {
+            raise(PyExc_RuntimeError, busy);
+        }
+        if (sound.exports_ != 0) {
+            raise(PyExc_BufferError, "Existing exports of data: object cannot be re-sized");
+        }
+        sound.changing_ = true;
+    }
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+    ~Changing() { sound_.changing_ = false; }
+
+private:
+    Sound& sound_;
+};
+
+std::size_t Sound::length() const {
+    const Reading reading(*this);
+    return samples_.size();
+}
+
+void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
+    const Changing changing(*this);
+    const py::gil_scoped_release unlocked;
+    ::append_note(samples_, note, height, duration, harmonics);
+}
+
+void Sound::concatenate(const py::object& other) {
+    if (py::isinstance<Sound>(other)) {
+        const Sound& sound = other.cast<const Sound&>();
+        if (&sound == this) {
+            const Changing changing(*this);
+            const py::gil_scoped_release unlocked;
+            concatenate_sounds(samples_, samples_);
+            return;
+        }
+        const Reading reading(sound);
+        const Changing changing(*this);
+        const py::gil_scoped_release unlocked;
+        concatenate_sounds(samples_, sound.samples_);
+        return;
+    }
+    const std::vector<float> samples = samples_from(other);
+    const Changing changing(*this);
+    const py::gil_scoped_release unlocked;
+    concatenate_sounds(samples_, samples);
+}
+
+void Sound::save(const std::string& path) const {
+    const Reading reading(*this);
+    const py::gil_scoped_release unlocked;
+    save_audio(path, samples_);
+}
+
+int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {
+    if (changing_) {
+        view->obj = nullptr;
+        PyErr_SetString(PyExc_BufferError, busy);
+        return -1;
+    }
+    // An empty vector may have no storage; a view still needs an address.
+    static float no_samples;
+    view_shape_ = static_cast<Py_ssize_t>(samples_.size());
+    view->buf = samples_.empty() ? &no_samples : samples_.data();
+    Py_INCREF(owner);
+    view->obj = owner;
+    view->len = view_shape_ * view_stride_;
+    view->readonly = 0;
+    view->itemsize = sizeof(float);
+    view->format = (flags & PyBUF_FORMAT) == PyBUF_FORMAT ? const_cast<char*>("f") : nullptr;
+    view->ndim = 1;
+    view->shape = (flags & PyBUF_ND) == PyBUF_ND ? &view_shape_ : nullptr;
+    view->strides = (flags & PyBUF_STRIDES) == PyBUF_STRIDES ? &view_stride_ : nullptr;
+    view->suboffsets = nullptr;
+    view->internal = nullptr;
+    ++exports_;
+    return 0;
+}
+
+void Sound::release_buffer() {
+    --exports_;
+}
+
+}  // namespace scoretone_python

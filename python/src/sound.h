@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <Python.h>
+#include <pybind11/pybind11.h>
+
+#include <scoretone/note.h>
+
+namespace scoretone_python {
+
+namespace py = pybind11;
+
+// A sound that grows, over the synthesis library's own vector. Every call that works on it
+// releases the GIL, so it counts, with the GIL held, who uses it meanwhile: a call that
+// changes it refuses to start while another thread reads or changes it or while a buffer
+// view of its samples exists (growing would leave the view dangling); a call that reads it
+// refuses to start while another thread changes it.
+class Sound {
+public:
+    std::size_t length() const;
+    void append_note(Note note, unsigned char height, float duration, int harmonics);
+    void concatenate(const py::object& other);  // a Sound, itself included, or samples
+    void save(const std::string& path) const;
+
+    // The buffer protocol's two slots: a view is C-contiguous float32, writable.
+    int export_buffer(PyObject* owner, Py_buffer* view, int flags);
+    void release_buffer();
+
+private:
+    class Reading;
+    class Changing;
+
+    std::vector<float> samples_;
+    std::size_t exports_ = 0;       // buffer views alive
+    mutable std::size_t readers_ = 0;  // calls reading it with the GIL released
+    bool changing_ = false;         // a call changing it with the GIL released
+    Py_ssize_t view_shape_ = 0;     // the length of every view, which cannot change
+    Py_ssize_t view_stride_ = sizeof(float);
+};
+
+}  // namespace scoretone_python

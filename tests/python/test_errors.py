@@ -1,0 +1,119 @@
+"""Errors: the libraries' messages as Python's own kinds; what is refused touches no file."""
+
+import os
+
+import numpy as np
+import pytest
+
+import scoretone
+
+
+def write(folder, name, text):
+    path = folder / name
+    path.write_bytes(text.encode())
+    return path
+
+
+def test_a_score_line_error_is_a_score_error_with_its_line(tmp_path):
+    cases = [
+        ("C 4 1\n# comment\nC 9 1\n", 3, "Line 3: height 9 out of range [0, 8]"),
+        ("H 4 1\n", 1, 'Line 1: unknown note "H"'),
+        ("\n\nC 4 0\n", 3, "Line 3: duration must be positive, got 0"),
+        ("C 4\n", 1, 'Line 1: expected "<note> <height> <duration>", got: "C 4"'),
+    ]
+    for text, line, message in cases:
+        score = write(tmp_path, "bad.txt", text)
+        for read in (scoretone.parse_music_file, scoretone.render_score):
+            with pytest.raises(scoretone.ScoreError) as error:
+                read(score)
+            assert isinstance(error.value, ValueError)
+            assert (str(error.value), error.value.line) == (message, line)
+
+
+def test_files_that_cannot_be_read_or_written_raise_os_error(tmp_path):
+    missing = tmp_path / "missing.txt"
+    unwritable = tmp_path / "no_such_folder" / "out.wav"
+    cases = [
+        (lambda: scoretone.parse_music_file(missing), f'parse_music_file: cannot open "{missing}"'),
+        (lambda: scoretone.render_score(missing), f'parse_music_file: cannot open "{missing}"'),
+        (lambda: scoretone.save_audio(unwritable, np.zeros(3, np.float32)),
+         f'save_audio: failed to write "{unwritable}"'),
+        (lambda: scoretone.Sound().save(unwritable), f'save_audio: failed to write "{unwritable}"'),
+    ]
+    for call, message in cases:
+        with pytest.raises(OSError) as error:
+            call()
+        assert str(error.value) == message
+
+
+def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
+    sound = scoretone.Sound()
+    sound.append_note(scoretone.Note.A, 4, 0.01, 1)
+    length = len(sound)
+    cases = [((12, 4, 0.1, 8), "create_note: note value 12 is not a pitch class (0 to 11)"),
+             ((-1, 4, 0.1, 8), "create_note: note value -1 is not a pitch class (0 to 11)"),
+             ((0, 4, 1e30, 8), "create_note: duration gives no valid sample count"),
+             ((0, 4, -1.0, 8), "create_note: duration gives no valid sample count"),
+             ((0, 4, float("nan"), 8), "create_note: duration gives no valid sample count"),
+             ((0, 256, 0.1, 8), "height must be from 0 to 255, got 256"),
+             ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1")]
+    for args, message in cases:
+        for render in (scoretone.create_note, sound.append_note):
+            with pytest.raises(ValueError) as error:
+                render(*args)
+            assert str(error.value) == message
+    assert len(sound) == length
+    too_long = write(tmp_path, "too_long.txt", "C 4 100000000\n")
+    with pytest.raises(ValueError, match="^create_note: duration gives no valid sample count$"):
+        scoretone.render_score(too_long)
+
+
+def test_render_settings_are_refused_as_score2wav_refuses_them(tmp_path):
+    score = write(tmp_path, "good.txt", "A 4 1\n")
+    cases = [
+        ({"unit": 0}, "unit must be a finite number of seconds above 0, got 0.0"),
+        ({"unit": -0.25}, "unit must be a finite number of seconds above 0, got -0.25"),
+        ({"unit": float("nan")}, "unit must be a finite number of seconds above 0, got nan"),
+        ({"unit": 1e39}, "unit must be a finite number of seconds above 0, got 1e+39"),
+        ({"harmonics": 0}, "harmonics must be from 1 to 1000, got 0"),
+        ({"harmonics": 1001}, "harmonics must be from 1 to 1000, got 1001"),
+        ({"jobs": 0}, "jobs must be from 1 to 256, got 0"),
+        ({"jobs": 257}, "jobs must be from 1 to 256, got 257"),
+    ]
+    for settings, message in cases:
+        with pytest.raises(ValueError) as error:
+            scoretone.render_score(score, **settings)
+        assert str(error.value) == message
+    for settings in ({"jobs": 2.5}, {"harmonics": "8"}, {"unit": "0.25"}):
+        with pytest.raises(TypeError):
+            scoretone.render_score(score, **settings)
+    assert scoretone.render_score(score, unit=0.5, harmonics=1000, jobs=256).size == 22050
+
+
+def test_a_refused_array_writes_no_file(tmp_path):
+    out = tmp_path / "out.wav"
+    cases = [
+        (TypeError, np.zeros(4)),                     # float64 does not fit float32 safely
+        (TypeError, np.zeros(4, np.int32)),
+        (TypeError, [0.0, 0.5]),
+        (TypeError, "samples"),
+        (TypeError, np.zeros(4, np.complex64)),
+        (ValueError, np.zeros((2, 2), np.float32)),
+        (ValueError, np.float32(0.5)),
+    ]
+    for kind, samples in cases:
+        with pytest.raises(kind):
+            scoretone.save_audio(out, samples)
+        with pytest.raises(kind):
+            scoretone.Sound().concatenate(samples)
+    assert not out.exists()
+    out.write_bytes(b"previous")
+    with pytest.raises(TypeError):
+        scoretone.save_audio(out, np.zeros(4))
+    assert out.read_bytes() == b"previous"
+
+
+def test_a_path_with_a_nul_is_refused(tmp_path):
+    with pytest.raises(ValueError, match="embedded null byte"):
+        scoretone.save_audio(str(tmp_path / "out.wav\0.txt"), np.zeros(1, np.float32))
+    assert os.listdir(tmp_path) == []

@@ -1,0 +1,46 @@
+"""cmake --install puts a package that loads the installed libraries by itself."""
+
+import os
+import subprocess
+import sys
+
+from conftest import environment_path
+
+# Imports the package and renders and saves a score with it; prints where it came from.
+USE = """
+import sys
+import scoretone
+scoretone.save_audio(sys.argv[2], scoretone.render_score(sys.argv[1], jobs=2))
+print(scoretone.__file__)
+"""
+
+
+def clean_environment(**extra):
+    """The environment without the build tree's package and without LD_LIBRARY_PATH."""
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("PYTHONPATH", "LD_LIBRARY_PATH", "PYTHONHOME")}
+    environment.update(extra)
+    return environment
+
+
+def check_render(python, folder, environment):
+    score = folder / "score.txt"
+    score.write_text("A 4 2\n")
+    out = folder / "out.wav"
+    result = subprocess.run([python, "-c", USE, score, out], check=True, capture_output=True,
+                            text=True, cwd=folder, env=environment)
+    assert out.stat().st_size == 44 + 2 * 22050
+    return result.stdout.strip()
+
+
+def test_installed_package_finds_the_installed_libraries(tmp_path):
+    prefix = tmp_path / "prefix"
+    subprocess.run([environment_path("CMAKE_COMMAND"), "--install",
+                    environment_path("SCORETONE_BUILD_DIR"), "--prefix", prefix],
+                   check=True, capture_output=True)
+    site = prefix / environment_path("SCORETONE_PYTHON_INSTALL_DIR")
+    package = site / "scoretone"
+    for name in ("__init__.py", "_scoretone.pyi", "py.typed"):
+        assert (package / name).is_file(), name
+    loaded = check_render(sys.executable, tmp_path, clean_environment(PYTHONPATH=str(site)))
+    assert loaded == str(package / "__init__.py")

@@ -1,0 +1,47 @@
+"""Note and create_note: the library's samples, bit for bit, handed over without a copy."""
+
+import numpy as np
+import pytest
+
+import scoretone
+from conftest import bits
+
+NAMES = ["C", "Cs", "D", "Ds", "E", "F", "Fs", "G", "Gs", "A", "As", "B"]
+
+
+def test_note_members_are_the_pitch_classes_with_their_values():
+    assert [(note.name, int(note)) for note in scoretone.Note] == list(zip(NAMES, range(12)))
+    assert int(scoretone.Note.A) == 9
+    assert scoretone.Note(9) is scoretone.Note.A
+
+
+@pytest.mark.parametrize("note, height, seconds, harmonics", [
+    (scoretone.Note.A, 4, 0.25, 8),
+    (scoretone.Note.C, 0, 0.25, 8),
+    (scoretone.Note.B, 8, 0.25, 8),
+    (scoretone.Note.Fs, 8, 0.1, 20),
+    (scoretone.Note.Cs, 0, 0.1, 20),
+    (scoretone.Note.E, 4, 0.1, 0),       # no partial: silence
+    (scoretone.Note.G, 3, 0.001, 8),     # 44 samples, all within the fade
+    (scoretone.Note.D, 4, 0.0, 8),       # no samples at all
+    (scoretone.Note.As, 2, 1.0 / 3.0, 1),
+])
+def test_create_note_equals_the_library_bit_for_bit(reference_note, note, height, seconds,
+                                                    harmonics):
+    seconds = float(np.float32(seconds))
+    samples = scoretone.create_note(note, height, seconds, harmonics)
+    assert samples.dtype == np.float32 and samples.ndim == 1
+    assert np.array_equal(bits(samples), bits(reference_note(note, height, seconds, harmonics)))
+
+
+def test_note_may_be_given_as_an_int_or_a_numpy_integer():
+    by_member = scoretone.create_note(scoretone.Note.Gs, 5, 0.01, 4)
+    for note in (8, np.int32(8)):
+        assert np.array_equal(bits(scoretone.create_note(note, 5, 0.01, 4)), bits(by_member))
+
+
+def test_create_note_hands_over_the_library_buffer_without_a_copy():
+    samples = scoretone.create_note(scoretone.Note.A, 4, 0.5, 2)
+    assert not samples.flags.owndata
+    assert type(samples.base).__name__ == "PyCapsule"
+    assert samples.flags.writeable and samples.flags.c_contiguous

@@ -1,0 +1,108 @@
+"""Sound: growth through the library, views without copies, and growth refused while viewed."""
+
+import gc
+import threading
+
+import numpy as np
+import pytest
+
+import scoretone
+from conftest import bits
+
+A = scoretone.Note.A
+
+
+def test_append_note_and_len_follow_create_note():
+    sound = scoretone.Sound()
+    assert len(sound) == 0 and np.asarray(sound).shape == (0,)
+    sound.append_note(A, 4, 0.01, 8)
+    sound.append_note(3, 2, 0.02, 1)
+    expected = np.concatenate([scoretone.create_note(A, 4, 0.01, 8),
+                               scoretone.create_note(3, 2, 0.02, 1)])
+    assert len(sound) == expected.size
+    assert np.array_equal(bits(np.asarray(sound)), bits(expected))
+
+
+def test_concatenate_a_sound_itself_or_an_array():
+    note = scoretone.create_note(A, 4, 0.01, 8)
+    other = scoretone.Sound()
+    other.append_note(A, 4, 0.01, 8)
+    sound = scoretone.Sound()
+    sound.concatenate(other)
+    sound.concatenate(sound)
+    sound.concatenate(note)
+    sound.concatenate(note[::-1])
+    sound.concatenate(np.array([1, -1], dtype=np.int16))
+    expected = np.concatenate([note, note, note, note[::-1], [1, -1]]).astype(np.float32)
+    assert np.array_equal(bits(np.asarray(sound)), bits(expected))
+    assert len(other) == note.size
+
+
+def test_asarray_is_a_writable_view_not_a_copy():
+    sound = scoretone.Sound()
+    sound.append_note(A, 4, 0.01, 8)
+    first, second = np.asarray(sound), np.asarray(sound)
+    assert first.dtype == np.float32 and first.flags.writeable
+    assert np.shares_memory(first, second)
+    first[0] = 0.5
+    assert np.asarray(sound)[0] == 0.5
+    view = memoryview(sound)
+    assert (view.format, view.itemsize, view.shape, view.readonly) == ("f", 4, (len(sound),), False)
+
+
+def test_growing_is_refused_while_a_view_exists():
+    sound = scoretone.Sound()
+    sound.append_note(A, 4, 0.01, 8)
+    note = scoretone.create_note(A, 4, 0.01, 8)
+    view = np.asarray(sound)
+    before = view.copy()
+    for grow in (lambda: sound.append_note(A, 4, 0.01, 8), lambda: sound.concatenate(sound),
+                 lambda: sound.concatenate(note)):
+        with pytest.raises(BufferError, match="Existing exports of data"):
+            grow()
+    assert len(sound) == before.size and np.array_equal(view, before)
+    del view
+    gc.collect()
+    sound.append_note(A, 4, 0.01, 8)
+    assert len(sound) == 2 * before.size
+
+
+def test_reading_a_view_while_saving_is_allowed(tmp_path):
+    sound = scoretone.Sound()
+    sound.append_note(A, 4, 0.01, 8)
+    with memoryview(sound):
+        sound.save(tmp_path / "out.wav")
+    assert (tmp_path / "out.wav").stat().st_size == 44 + 2 * len(sound)
+
+
+def test_a_sound_that_another_thread_changes_is_not_used_meanwhile(tmp_path):
+    sound = scoretone.Sound()
+    started = threading.Event()
+
+    def grow():
+        started.set()
+        sound.append_note(A, 4, 20.0, 100)  # long enough to be met while it renders
+
+    worker = threading.Thread(target=grow)
+    worker.start()
+    started.wait()
+    # Once the worker is inside append_note, every other use is refused until it returns.
+    while True:
+        try:
+            len(sound)
+        except RuntimeError as error:
+            assert str(error) == "Sound is in use by another thread"
+            break
+        assert worker.is_alive()
+    uses = [(BufferError, lambda: memoryview(sound)),
+            (BufferError, lambda: np.asarray(sound)),
+            (RuntimeError, lambda: sound.append_note(A, 4, 0.01, 1)),
+            (RuntimeError, lambda: sound.concatenate(sound)),
+            (RuntimeError, lambda: scoretone.Sound().concatenate(sound)),
+            (RuntimeError, lambda: sound.save(tmp_path / "out.wav"))]
+    for kind, use in uses:
+        with pytest.raises(kind, match="^Sound is in use by another thread$"):
+            use()
+    worker.join()
+    assert len(sound) == int(np.float32(20.0) * np.float32(44100))
+    assert not (tmp_path / "out.wav").exists()
