@@ -13,6 +13,7 @@
 
 #include <scoretone/tonewright.h>
 
+#include "huge_pages.h"
 #include "score_length.h"
 
 namespace road {
@@ -65,11 +66,11 @@ std::size_t expected_length(const DistinctNotes& distinct) {
 }
 
 // Room for the whole sound at once spares the copies and the fresh pages of growing it note
-// by note. Without that much memory now, the sound grows as the notes come, and what fails
-// then fails in file order, as on the plain road.
+// by note, and a large room is on huge pages. Without that much memory now, the sound grows
+// as the notes come, and what fails then fails in file order, as on the plain road.
 void reserve_room(std::vector<float>& sound, std::size_t length) {
     try {
-        sound.reserve(length);
+        sound = huge_pages::empty_with_room<float>(length);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
