@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,10 @@ val render_wav(const std::string& score_text, const std::string& unit,
                               .call<val>("slice"));
         result.set("notes", total);
         result.set("samples", sound.size());
+    } catch (const std::bad_alloc&) {
+        result = val::object();
+        result.set("error", std::string("out of memory: the sound of this score needs more "
+                                        "memory than the browser gives the page"));
     } catch (const std::exception& error) {
         result = val::object();
         result.set("error", std::string(error.what()));
