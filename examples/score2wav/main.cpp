@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,12 @@ int main(int argc, char** argv) {
             std::cout << "score2wav " SCORE2WAV_VERSION "\n";
             return 0;
         }
-        if (options.output_path == "-" && isatty(STDOUT_FILENO)) {
-            std::cerr << "score2wav: will not write a WAV file to a terminal; redirect "
-                         "standard output or name a file\n";
-            return exit_usage;
+        if (options.output_path == "-") {
+            const std::string refusal = score2wav::standard_output_refusal();
+            if (!refusal.empty()) {
+                std::cerr << "score2wav: " << refusal << '\n';
+                return exit_usage;
+            }
         }
         convert(options);
     } catch (const road::SettingError& error) {

@@ -1,10 +1,12 @@
 #include "output.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <scoretone/tonewright.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +124,17 @@ void save_sound(const std::string& path, const std::vector<float>& sound) {
     } else {
         save_as(path, sound, path);
     }
+}
+
+std::string standard_output_refusal() {
+    if (fcntl(STDOUT_FILENO, F_GETFD) < 0) {
+        return "standard output is closed";
+    }
+    if (isatty(STDOUT_FILENO)) {
+        return "will not write a WAV file to a terminal; redirect standard output or name a "
+               "file";
+    }
+    return "";
 }
 
 }  // namespace score2wav

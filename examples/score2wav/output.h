@@ -13,4 +13,8 @@ namespace score2wav {
 // write throws "save_audio: failed to write \"PATH\"", PATH as given.
 void save_sound(const std::string& path, const std::vector<float>& sound);
 
+// Why the WAV file cannot go to standard output, told before any work: it is a terminal,
+// or closed. Empty when it can.
+std::string standard_output_refusal();
+
 }  // namespace score2wav

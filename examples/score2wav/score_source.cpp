@@ -3,15 +3,21 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace score2wav {
 
 ScoreSource::ScoreSource(const std::string& path) : path_(path) {
     if (path == "-") {
+        // Checked first: a closed standard input would be the copy's own descriptor.
+        const std::runtime_error unreadable("cannot read the score from standard input");
+        if (fcntl(STDIN_FILENO, F_GETFD) < 0) {
+            throw unreadable;
+        }
         copy_ = std::make_unique<MemoryFile>();
         if (!copy_all(STDIN_FILENO, copy_->descriptor())) {
-            throw std::runtime_error("cannot read the score from standard input");
+            throw unreadable;
         }
         path_ = copy_->path();
     }

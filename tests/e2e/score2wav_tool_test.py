@@ -178,6 +178,21 @@ class Pipes(Workspace):
                                  "redirect standard output or name a file\n")
 
 
+    def test_closed_standard_streams_are_refused(self):
+        out = self.output("in.wav")
+        cases = [
+            (1, [self.score, "-"], 2, "score2wav: standard output is closed\n"),
+            (0, ["-", out], 1, "score2wav: cannot read the score from standard input\n"),
+        ]
+        for closed, args, code, message in cases:
+            with self.subTest(closed=closed):
+                result = subprocess.run([base.SCORE2WAV, *args], stderr=subprocess.PIPE,
+                                        text=True, preexec_fn=lambda fd=closed: os.close(fd),
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr), (code, message))
+                self.assertFalse(os.path.exists(out))
+
+
 class Limits(Workspace):
     def check_refused(self, score, message, *options):
         """Refused, with `message`, in well under a second and with no more memory than a
