@@ -108,7 +108,7 @@ int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {
     view->shape = (flags & PyBUF_ND) == PyBUF_ND ? &view_shape_ : nullptr;
     view->strides = (flags & PyBUF_STRIDES) == PyBUF_STRIDES ? &view_stride_ : nullptr;
     view->suboffsets = nullptr;
-    view->internal = nullptr;
+    view->internal = this;  // for release_buffer; the view holds the owner alive
     ++exports_;
     return 0;
 }

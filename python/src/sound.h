@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <Python.h>
 #include <pybind11/pybind11.h>
 
 #include <scoretone/note.h>
@@ -25,7 +24,8 @@ public:
     void concatenate(const py::object& other);  // a Sound, itself included, or samples
     void save(const std::string& path) const;
 
-    // The buffer protocol's two slots: a view is C-contiguous float32, writable.
+    // The buffer protocol's two slots: a view is C-contiguous float32, writable, and keeps
+    // `owner`, the Python object of this sound, alive; `view->internal` is this sound.
     int export_buffer(PyObject* owner, Py_buffer* view, int flags);
     void release_buffer();
 
@@ -34,10 +34,10 @@ private:
     class Changing;
 
     std::vector<float> samples_;
-    std::size_t exports_ = 0;       // buffer views alive
+    std::size_t exports_ = 0;          // buffer views alive
     mutable std::size_t readers_ = 0;  // calls reading it with the GIL released
-    bool changing_ = false;         // a call changing it with the GIL released
-    Py_ssize_t view_shape_ = 0;     // the length of every view, which cannot change
+    bool changing_ = false;            // a call changing it with the GIL released
+    Py_ssize_t view_shape_ = 0;        // the length of every view: fixed while views exist
     Py_ssize_t view_stride_ = sizeof(float);
 };
 

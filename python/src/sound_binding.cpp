@@ -24,12 +24,8 @@ int get_buffer(PyObject* self, Py_buffer* view, int flags) {
     return -1;
 }
 
-void release_buffer(PyObject* self, Py_buffer*) {
-    try {
-        py::handle(self).cast<Sound&>().release_buffer();
-    } catch (...) {
-        // Only a Sound that exported the view can release it.
-    }
+void release_buffer(PyObject*, Py_buffer* view) {
+    static_cast<Sound*>(view->internal)->release_buffer();
 }
 
 void enable_buffer(PyHeapTypeObject* type) {
