@@ -9,7 +9,7 @@ import { sampleRate, samplesOfWav } from './wav.js';
 const firstScore = 'ode_to_joy.txt';
 
 const element = (id) => document.getElementById(id);
-const samples = element('samples');
+const menu = element('samples');
 const unit = element('unit');
 const harmonics = element('harmonics');
 const renderButton = element('render');
@@ -70,14 +70,14 @@ function render() {
   worker.postMessage({ score: editor.text, unit: unit.value, harmonics: harmonics.value });
 }
 
-function offerSound({ wav, notes, samples: count }) {
+function offerSound({ wav, notes, samples }) {
   const blob = new Blob([wav], { type: 'audio/wav' });
   const url = URL.createObjectURL(blob);
   player.src = url;
   download.href = url;
   download.download = `${editor.text === sample.text ? sample.name : 'score'}.wav`;
   download.hidden = false;
-  const seconds = Number((count / sampleRate).toPrecision(6));
+  const seconds = Number((samples / sampleRate).toPrecision(6));
   summary.textContent = `${notes} ${notes === 1 ? 'note' : 'notes'}, ${seconds} s`;
   const sound = samplesOfWav(wav);
   drawWaveform(waveform, sound);
@@ -126,12 +126,12 @@ async function loadSample(file) {
 async function listSamples() {
   const response = await fetch('scores/index.json');
   for (const { file, title } of await response.json()) {
-    samples.add(new Option(title, file, false, file === firstScore));
+    menu.add(new Option(title, file, false, file === firstScore));
   }
-  await loadSample(samples.value);
+  await loadSample(menu.value);
 }
 
-samples.addEventListener('change', () => loadSample(samples.value));
+menu.addEventListener('change', () => loadSample(menu.value));
 renderButton.addEventListener('click', render);
 document.addEventListener('keydown', (event) => {
   if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {

@@ -93,7 +93,7 @@ export async function openPage(browser, url, { waitReady = true } = {}) {
 export async function enter(page, { score, unit, harmonics }) {
   await page.evaluate((values) => {
     for (const [id, value] of Object.entries(values)) {
-      if (value !== undefined && value !== null) {
+      if (value !== undefined) {
         const input = document.getElementById(id);
         input.value = value;
         input.dispatchEvent(new Event('input', { bubbles: true }));
