@@ -6,6 +6,7 @@ The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizer
 build; tests that limit the address space then skip.
 """
 
+import math
 import os
 import pty
 import re
@@ -16,6 +17,7 @@ import signal
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -260,31 +262,49 @@ class Limits(Workspace):
 
 
 class Progress(Workspace):
-    """A render of about two seconds in a release build, longer under sanitizers."""
+    """A render of about three seconds, whatever the speed of the machine and the build."""
 
-    LINE = re.compile(r"\r\x1b\[Krendering: (\d+) of 24 notes, (\d+) %, 0:0\d elapsed"
-                      r"(, \d+:\d\d left)?")
+    NAMES = ["C", "D", "E", "F", "G", "A"]
+    OPTIONS = ["--jobs", "1", "--harmonics", "60"]
+
+    @classmethod
+    def setUpClass(cls):
+        # Notes of 2 s each, as many as take about three seconds; timed on a few first.
+        with tempfile.TemporaryDirectory() as folder:
+            probe = cls.write_notes(os.path.join(folder, "probe.txt"), 6)
+            start = time.monotonic()
+            subprocess.run([base.SCORE2WAV, probe, os.path.join(folder, "probe.wav"),
+                            *cls.OPTIONS], check=True, capture_output=True)
+            per_note = (time.monotonic() - start) / 6
+        cls.count = max(6, min(3000, math.ceil(3.0 / per_note)))
+        cls.line = re.compile(rf"\r\x1b\[Krendering: (\d+) of {cls.count} notes, (\d+) %, "
+                              r"\d+:\d\d elapsed(, \d+:\d\d left)?")
+
+    @classmethod
+    def write_notes(cls, path, count):
+        with open(path, "w", encoding="ascii") as score:
+            score.write("".join(f"{cls.NAMES[i % 6]} 4 8\n" for i in range(count)))
+        return path
 
     def setUp(self):
         super().setUp()
-        self.score = self.write_score("long.txt", "".join(
-            f"{name} 4 8\n" for name in ["C", "D", "E", "F", "G", "A"] * 4))
-        self.args = [self.score, self.output("out.wav"), "--jobs", "1", "--harmonics", "60"]
+        score = self.write_notes(os.path.join(self.folder, "long.txt"), self.count)
+        self.args = [score, self.output("out.wav"), *self.OPTIONS]
 
     def test_terminal_shows_a_line_that_is_cleared_before_the_summary(self):
         code, shown, stdout = run_on_terminal(self.args, "stderr")
         self.assertEqual(code, 0, shown)
-        self.assertTrue(stdout.endswith(": 24 notes, 48 s\n"), stdout)
-        lines = self.LINE.findall(shown)
+        self.assertTrue(stdout.endswith(f": {self.count} notes, {2 * self.count} s\n"), stdout)
+        lines = self.line.findall(shown)
         self.assertGreater(len(lines), 0, repr(shown))
-        self.assertEqual(self.LINE.sub("", shown), "\r\x1b[K", "only lines, then cleared")
+        self.assertEqual(self.line.sub("", shown), "\r\x1b[K", "only lines, then cleared")
         done = [int(count) for count, _, _ in lines]
         self.assertEqual(done, sorted(done))
 
     def test_forced_line_on_a_pipe(self):
         result = run_bytes(*self.args, "--progress")
         self.assertEqual(result.returncode, 0)
-        self.assertRegex(result.stderr.decode(), self.LINE)
+        self.assertRegex(result.stderr.decode(), self.line)
 
     def test_pipe_gets_no_line(self):
         result = run(*self.args)
