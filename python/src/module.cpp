@@ -1,7 +1,13 @@
+#include <pybind11/numpy.h>
+
 #include "bindings.h"
 
 PYBIND11_MODULE(_scoretone, m) {
     m.doc() = "Scores to sound: the staffreader and tonewright libraries, their samples in NumPy.";
+    // pybind11 looks NumPy's C interface up when it first makes an array, in a function-local
+    // static whose lookup imports NumPy and so may let other threads run: threads that made
+    // their first arrays at once would deadlock there. The import of this module does it.
+    static_cast<void>(pybind11::dtype::of<float>());
     scoretone_python::bind_errors(m);
     scoretone_python::bind_notes(m);
     scoretone_python::bind_scores(m);

@@ -1,5 +1,8 @@
 """Note and create_note: the library's samples, bit for bit, handed over without a copy."""
 
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -45,3 +48,17 @@ def test_create_note_hands_over_the_library_buffer_without_a_copy():
     assert not samples.flags.owndata
     assert type(samples.base).__name__ == "PyCapsule"
     assert samples.flags.writeable and samples.flags.c_contiguous
+
+
+def test_threads_that_make_their_first_arrays_at_once_do_not_deadlock():
+    # In a fresh interpreter, so that these are the first arrays the module makes.
+    first_arrays = """
+import threading, scoretone
+threads = [threading.Thread(target=scoretone.create_note, args=(scoretone.Note.A, 4, 0.01, 1))
+           for _ in range(8)]
+for thread in threads:
+    thread.start()
+for thread in threads:
+    thread.join()
+"""
+    subprocess.run([sys.executable, "-c", first_arrays], check=True, timeout=60)
