@@ -13,7 +13,7 @@ def test_pip_installs_a_self_contained_package_offline(tmp_path):
     # A copy of the sources, so that the build leaves nothing in the checkout.
     source = tmp_path / "source"
     shutil.copytree(environment_path("SCORETONE_SOURCE_DIR"), source,
-                    ignore=shutil.ignore_patterns(".git", "build", "*.egg-info"))
+                    ignore=shutil.ignore_patterns(".git", "build", "*.egg-info", "node_modules"))
     venv = tmp_path / "venv"
     environment = clean_environment(PIP_NO_INDEX="1", PIP_DISABLE_PIP_VERSION_CHECK="1")
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", venv], check=True,
