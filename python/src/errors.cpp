@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <exception>
-#include <new>
 #include <stdexcept>
 #include <string>
 
