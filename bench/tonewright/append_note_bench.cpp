@@ -33,9 +33,9 @@ void append_note_vs_floor(benchmark::State& state) {
         });
 }
 
-// The growth of the sound alone: the same notes, rendered once beforehand, appended to a
-// sound that starts empty, against the same floor. Its ratio is the part of append_note's
-// ratio that growing the sound takes.
+// The growth of the sound alone: the same notes, rendered once beforehand, joined with
+// concatenate_sounds (append_note's own growth) to a sound that starts empty, against the
+// same floor. Its ratio is the part of append_note's ratio that growing the sound takes.
 void sound_growth_vs_floor(benchmark::State& state) {
     const auto notes = static_cast<int>(state.range(0));
     const std::vector<float> note = create_note(Note::A, 4, note_seconds, note_harmonics);
@@ -44,7 +44,7 @@ void sound_growth_vs_floor(benchmark::State& state) {
         [&] {
             std::vector<float> sound;
             for (int k = 0; k < notes; ++k) {
-                sound.insert(sound.end(), note.begin(), note.end());
+                concatenate_sounds(sound, note);
             }
             benchmark::DoNotOptimize(sound.data());
         });
