@@ -48,6 +48,25 @@ TEST(AppendNote, AFailedRenderLeavesTheSoundAsItWas) {
     EXPECT_EQ(sound.data(), storage);
 }
 
+TEST(ConcatenateSounds, GrowsAsAStandardVectorDoes) {
+    // Small and large pieces (past 4 MiB the new storage is advised for huge pages), with
+    // and without room to spare: every step leaves the samples and the capacity that a
+    // standard vector's own insert gives.
+    Sound sound;
+    Sound expected;
+    for (const std::size_t length : {3u, 1000u, 1u << 20, 5u, (1u << 21) + 7, 1u}) {
+        const Sound piece(length, static_cast<float>(length));
+        concatenate_sounds(sound, piece);
+        expected.insert(expected.end(), piece.begin(), piece.end());
+        ASSERT_EQ(sound.capacity(), expected.capacity()) << "after " << length;
+    }
+    concatenate_sounds(sound, sound);
+    const Sound copy = expected;
+    expected.insert(expected.end(), copy.begin(), copy.end());
+    EXPECT_EQ(sound.capacity(), expected.capacity());
+    EXPECT_EQ(sound, expected);
+}
+
 TEST(ConcatenateSounds, JoinsCopiesWithEmptyOnEitherSide) {
     const Sound other = {0.1f, 0.2f, 0.3f};
     Sound sound = {0.9f};
