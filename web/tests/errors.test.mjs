@@ -1,24 +1,10 @@
 // A failed render shows the library's or the program's message, marks a bad line in the
 // editor, and leaves no sound offered, not even the one rendered before.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { enter, launchBrowser, offered, openPage, render, siteDir,
-  startServer } from './harness.mjs';
+import { test } from 'node:test';
+import { enter, offered, render, servedPage } from './harness.mjs';
 
-let server;
-let browser;
-let page;
-
-before(async () => {
-  server = await startServer(siteDir);
-  browser = await launchBrowser();
-  ({ page } = await openPage(browser.browser, server.url));
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = servedPage();
 
 const good = { score: 'C 4 1\nE 4 1\n', unit: '0.25', harmonics: '8' };
 const badLine = 'C 4 1\n# a comment\nH 4 1\nE 4 1\n';
@@ -43,19 +29,19 @@ const cases = [
 
 for (const { what, message, line, ...typed } of cases) {
   test(`${what} is refused with "${message}" and no sound`, async () => {
-    await enter(page, good);
-    await render(page);
-    assert.notEqual((await offered(page)).wav, null);
+    await enter(site.page, good);
+    await render(site.page);
+    assert.notEqual((await offered(site.page)).wav, null);
 
-    await enter(page, { ...good, ...typed });
-    await render(page);
-    const state = await offered(page);
+    await enter(site.page, { ...good, ...typed });
+    await render(site.page);
+    const state = await offered(site.page);
     assert.equal(state.error, message);
     assert.equal(state.wav, null);
     assert.equal(state.player, null);
     assert.equal(state.summary, '');
 
-    const marked = await page.evaluate(() => {
+    const marked = await site.page.evaluate(() => {
       const score = document.getElementById('score');
       return {
         lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
@@ -72,12 +58,12 @@ for (const { what, message, line, ...typed } of cases) {
 }
 
 test('a score fixed after an error renders and clears the error and the mark', async () => {
-  await enter(page, { ...good, score: badLine });
-  await render(page);
-  await enter(page, good);
-  await render(page);
-  const state = await offered(page);
+  await enter(site.page, { ...good, score: badLine });
+  await render(site.page);
+  await enter(site.page, good);
+  await render(site.page);
+  const state = await offered(site.page);
   assert.equal(state.error, null);
   assert.notEqual(state.wav, null);
-  assert.equal(await page.$('#gutter .bad'), null);
+  assert.equal(await site.page.$('#gutter .bad'), null);
 });

@@ -5,6 +5,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // Set by CTest; the defaults suit a run from web/ after `cmake --workflow --preset web`.
@@ -87,6 +88,22 @@ export async function openPage(browser, url, { waitReady = true } = {}) {
     await page.waitForFunction(() => document.getElementById('score').value !== '');
   }
   return { page, requests, errors };
+}
+
+// The site served, a browser and the page open in it, for the tests of one file: ready
+// before the first, closed after the last. Its `page` is the page.
+export function servedPage() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer(siteDir);
+    site.browser = await launchBrowser();
+    ({ page: site.page } = await openPage(site.browser.browser, site.server.url));
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.close();
+  });
+  return site;
 }
 
 // Sets the score and the settings as a user types them; undefined leaves one as it is.

@@ -7,26 +7,19 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { enter, launchBrowser, offered, openPage, render, sampleScores, score2wav, scoresDir,
-  siteDir, startServer } from './harness.mjs';
+import { enter, offered, render, sampleScores, score2wav, scoresDir,
+  servedPage } from './harness.mjs';
 
 const headerBytes = 44;
-let server;
-let browser;
-let page;
+const site = servedPage();
 let outDir;
 
-before(async () => {
+before(() => {
   assert.ok(score2wav, 'SCORE2WAV must name the native score2wav');
   outDir = mkdtempSync(join(tmpdir(), 'playground-native-'));
-  server = await startServer(siteDir);
-  browser = await launchBrowser();
-  ({ page } = await openPage(browser.browser, server.url));
 });
 
-after(async () => {
-  await browser?.close();
-  server?.close();
+after(() => {
   rmSync(outDir, { recursive: true, force: true });
 });
 
@@ -57,12 +50,12 @@ const cases = [
 
 for (const { file, unit, harmonics } of cases) {
   test(`${file} with --unit ${unit} --harmonics ${harmonics} sounds as score2wav's`, async (t) => {
-    await page.select('#samples', file);
-    await page.waitForFunction((text) => document.getElementById('score').value === text,
+    await site.page.select('#samples', file);
+    await site.page.waitForFunction((text) => document.getElementById('score').value === text,
       {}, readFileSync(join(scoresDir, file), 'utf8').replace(/\r\n/g, '\n'));
-    await enter(page, { unit, harmonics });
-    await render(page);
-    const web = await offered(page);
+    await enter(site.page, { unit, harmonics });
+    await render(site.page);
+    const web = await offered(site.page);
     const native = nativeRender(file, { unit, harmonics });
 
     assert.equal(web.error, null);
