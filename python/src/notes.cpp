@@ -43,12 +43,12 @@ py::array_t<float> create_note_of(int note, long long height, float duration, in
 void bind_notes(py::module_& m) {
     m.add_object("Note", note_enum());
     m.def("create_note", &create_note_of, py::arg("note"), py::arg("height"),
-          py::arg("duration"), py::arg("harmonics"), R"(Renders `duration` seconds of `note` (a Note
-or its int value) at octave `height` (0 to 255; A of height 4 is 440 Hz) as the sum of
-`harmonics` partials, partial h at h times the frequency with amplitude 1/h, normalised to a
-peak of 1 and faded out over its last 220 samples. Returns the library's samples as a
-float32 array, without a copy. ValueError for a note outside the twelve pitch classes or a
-duration without a valid sample count.)");
+          py::arg("duration"), py::arg("harmonics"),
+          R"(Renders `duration` seconds of `note` (a Note or its int value) at octave `height`
+(0 to 255; A of height 4 is 440 Hz) as the sum of `harmonics` partials, partial h at h times
+the frequency with amplitude 1/h, normalised to a peak of 1 and faded out over its last 220
+samples. Returns the library's samples as a float32 array, without a copy. ValueError for a
+note outside the twelve pitch classes or a duration without a valid sample count.)");
 }
 
 }  // namespace scoretone_python

@@ -58,19 +58,19 @@ void bind_scores(py::module_& m) {
     m.def(
         "parse_music_file",
         [score](const py::object& path) { return parse_music_file_of(score, path); },
-        py::arg("path"), R"(Reads the score file at `path` (str, bytes or os.PathLike): one note per
-line, a note name, a height of 0 to 8 and a duration of at least 1, with "#" comments and
-blank lines. Returns a Score of three int32 arrays: the notes as Note values, the heights
-and the durations. ScoreError for a line that cannot be read, OSError for a file that
-cannot.)");
+        py::arg("path"),
+        R"(Reads the score file at `path` (str, bytes or os.PathLike): one note per line, a
+note name, a height of 0 to 8 and a duration of at least 1, with "#" comments and blank
+lines. Returns a Score of three int32 arrays: the notes as Note values, the heights and the
+durations. ScoreError for a line that cannot be read, OSError for a file that cannot.)");
 
     const road::RenderSettings defaults;
     m.def("render_score", &render_score_of, py::arg("path"), py::arg("unit") = defaults.unit,
-          py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none(), R"(Renders the
-score file at `path` as score2wav does, to the very same samples: each note lasts
-float32(duration) * float32(unit) seconds and sums `harmonics` partials (1 to 1000); each
-distinct note is rendered once, on `jobs` threads (1 to 256, default one per core). Returns
-the float32 samples of the whole score.)");
+          py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none(),
+          R"(Renders the score file at `path` as score2wav does, to the very same samples:
+each note lasts float32(duration) * float32(unit) seconds and sums `harmonics` partials (1
+to 1000); each distinct note is rendered once, on `jobs` threads (1 to 256, default one per
+core). Returns the float32 samples of the whole score.)");
 }
 
 }  // namespace scoretone_python

@@ -56,11 +56,12 @@ void save_audio_of(const py::object& path, const py::object& samples) {
 }  // namespace
 
 void bind_sound(py::module_& m) {
-    py::class_<Sound>(m, "Sound", py::custom_type_setup(enable_buffer), R"(A mono sound at 44100
-samples per second that grows note by note, over the synthesis library's own sample vector.
-It has the buffer protocol: ``numpy.asarray(sound)`` is a writable float32 view of its
-samples, not a copy. While such a view exists the sound cannot grow (BufferError); while one
-thread works on it, another cannot change it (RuntimeError).)")
+    py::class_<Sound>(m, "Sound", py::custom_type_setup(enable_buffer),
+        R"(A mono sound at 44100 samples per second that grows note by note, over the
+synthesis library's own sample vector. It has the buffer protocol: ``numpy.asarray(sound)``
+is a writable float32 view of its samples, not a copy. While such a view exists the sound
+cannot grow (BufferError); while one thread works on it, another cannot change it
+(RuntimeError).)")
         .def(py::init<>(), "An empty sound.")
         .def("__len__", &Sound::length, "The number of samples.")
         .def("__array__", &array_of, py::arg("dtype") = py::none(), py::arg("copy") = py::none(),
@@ -81,11 +82,11 @@ thread works on it, another cannot change it (RuntimeError).)")
             "save", [](const Sound& sound, const py::object& path) { sound.save(path_of(path)); },
             py::arg("path"), "Writes the sound as save_audio does.");
 
-    m.def("save_audio", &save_audio_of, py::arg("path"), py::arg("samples"), R"(Writes `samples`, a
-Sound or a 1-D float32 array-like, to `path` as a 16-bit mono PCM WAV file at 44100 Hz,
-replacing any existing file. Other arrays are refused before any file is touched: TypeError
-for an element type that does not convert to float32 safely, ValueError for another number
-of dimensions. OSError when the file cannot be written.)");
+    m.def("save_audio", &save_audio_of, py::arg("path"), py::arg("samples"),
+          R"(Writes `samples`, a Sound or a 1-D float32 array-like, to `path` as a 16-bit mono
+PCM WAV file at 44100 Hz, replacing any existing file. Other arrays are refused before any
+file is touched: TypeError for an element type that does not convert to float32 safely,
+ValueError for another number of dimensions. OSError when the file cannot be written.)");
 }
 
 }  // namespace scoretone_python
