@@ -2,6 +2,7 @@
 // (append_note per note) side by side with the parallel way (each distinct note rendered
 // once, on every core); and create_note on every core at once, the machine's own ceiling.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,15 @@ std::vector<float> render_parallel(const Score& score, const RenderSettings& set
     return road::render_score_in_parallel(score, settings, cores());
 }
 
+// The parallel road telling a counter of every note rendered, as score2wav's progress line
+// has it told: what the line costs the render.
+std::vector<float> render_parallel_counted(const Score& score, const RenderSettings& settings) {
+    std::atomic<std::size_t> rendered{0};
+    return road::render_score_in_parallel(
+        score, settings, cores(),
+        [&rendered](std::size_t notes) { rendered.fetch_add(notes, std::memory_order_relaxed); });
+}
+
 const std::string& output_path() {
     static const std::string path = (std::filesystem::temp_directory_path() /
                                      ("score2wav_bench_" + std::to_string(getpid()) + ".wav"))
@@ -132,6 +142,9 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK_CAPTURE(score_road, distinct_plain_to_sound, Kind::distinct, render_plain, End::sound)
     ->Apply(sizes);
 BENCHMARK_CAPTURE(score_road, distinct_parallel_to_sound, Kind::distinct, render_parallel, End::sound)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(score_road, distinct_parallel_counted_to_sound, Kind::distinct,
+                  render_parallel_counted, End::sound)
     ->Apply(sizes);
 BENCHMARK_CAPTURE(score_road, distinct_plain_to_file, Kind::distinct, render_plain, End::file)
     ->Apply(sizes);
