@@ -10,10 +10,10 @@ std::optional<std::int32_t> note_length(float seconds) {
     return static_cast<std::int32_t>(product);
 }
 
-std::size_t score_length(const Score& score, const RenderSettings& settings) {
-    std::size_t total = 0;
+std::uint64_t score_length(const Score& score, const RenderSettings& settings) {
+    std::uint64_t total = 0;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
-        total += static_cast<std::size_t>(
+        total += static_cast<std::uint64_t>(
             note_length(note_request(score, i, settings).seconds).value_or(0));
     }
     return total;

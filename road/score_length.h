@@ -14,7 +14,8 @@ namespace road {
 // 2^31 or more, which create_note refuses.
 std::optional<std::int32_t> note_length(float seconds);
 
-// The samples of the whole sound of `score`; a note without a length adds nothing.
-std::size_t score_length(const Score& score, const RenderSettings& settings);
+// The samples of the whole sound of `score`; a note without a length adds nothing. Counted
+// in 64 bits, so that no score's total wraps where a size is 32 bits (WebAssembly).
+std::uint64_t score_length(const Score& score, const RenderSettings& settings);
 
 }  // namespace road

@@ -1,5 +1,6 @@
 #include "length_limit.h"
 
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,7 +13,7 @@ namespace {
 constexpr double sample_rate = 44100.0;
 
 // E.g. "2147483629 samples (48695.8 s)".
-std::string samples_and_seconds(std::size_t samples) {
+std::string samples_and_seconds(std::uint64_t samples) {
     std::ostringstream text;
     text.precision(1);
     text << samples << " samples (" << std::fixed << static_cast<double>(samples) / sample_rate
@@ -33,13 +34,13 @@ std::size_t checked_length(const road::Score& score, const road::RenderSettings&
                 " gives no valid sample count");
         }
     }
-    const std::size_t samples = road::score_length(score, settings);
+    const std::uint64_t samples = road::score_length(score, settings);
     if (samples > max_wav_samples) {
         throw std::runtime_error("score too long for a WAV file: " +
                                  samples_and_seconds(samples) + ", at most " +
                                  samples_and_seconds(max_wav_samples));
     }
-    return samples;
+    return static_cast<std::size_t>(samples);
 }
 
 std::string out_of_memory(std::size_t samples) {
