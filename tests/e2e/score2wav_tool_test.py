@@ -262,7 +262,7 @@ class Limits(Workspace):
 
 
 class Progress(Workspace):
-    """A render of about three seconds, whatever the speed of the machine and the build."""
+    """Renders of about three seconds, whatever the speed of the machine and the build."""
 
     NAMES = ["C", "D", "E", "F", "G", "A"]
     OPTIONS = ["--jobs", "1", "--harmonics", "60"]
@@ -277,8 +277,6 @@ class Progress(Workspace):
                             *cls.OPTIONS], check=True, capture_output=True)
             per_note = (time.monotonic() - start) / 6
         cls.count = max(6, min(3000, math.ceil(3.0 / per_note)))
-        cls.line = re.compile(rf"\r\x1b\[Krendering: (\d+) of {cls.count} notes, (\d+) %, "
-                              r"\d+:\d\d elapsed(, \d+:\d\d left)?")
 
     @classmethod
     def write_notes(cls, path, count):
@@ -286,34 +284,51 @@ class Progress(Workspace):
             score.write("".join(f"{cls.NAMES[i % 6]} 4 8\n" for i in range(count)))
         return path
 
-    def setUp(self):
-        super().setUp()
-        score = self.write_notes(os.path.join(self.folder, "long.txt"), self.count)
-        self.args = [score, self.output("out.wav"), *self.OPTIONS]
+    @staticmethod
+    def line(count):
+        return re.compile(rf"\r\x1b\[Krendering: (\d+) of {count} notes, (\d+) %, "
+                          r"\d+:\d\d elapsed(, \d+:\d\d left)?")
+
+    def long_render(self, runner, *options):
+        """(note count, what `runner` gives) of a render that lasted two seconds at least, so
+        that its line had time to appear: a machine that was busy while the notes were
+        timed may render the first score in less, and then gets one twice as long."""
+        count = self.count
+        while True:
+            score = self.write_notes(os.path.join(self.folder, "long.txt"), count)
+            start = time.monotonic()
+            result = runner([score, self.output("out.wav"), *self.OPTIONS, *options])
+            if time.monotonic() - start >= 2.0 or count >= 8 * self.count:
+                return count, result
+            count *= 2
 
     def test_terminal_shows_a_line_that_is_cleared_before_the_summary(self):
-        code, shown, stdout = run_on_terminal(self.args, "stderr")
+        count, (code, shown, stdout) = self.long_render(
+            lambda args: run_on_terminal(args, "stderr"))
         self.assertEqual(code, 0, shown)
-        self.assertTrue(stdout.endswith(f": {self.count} notes, {2 * self.count} s\n"), stdout)
-        lines = self.line.findall(shown)
+        self.assertTrue(stdout.endswith(f": {count} notes, {2 * count} s\n"), stdout)
+        line = self.line(count)
+        lines = line.findall(shown)
         self.assertGreater(len(lines), 0, repr(shown))
-        self.assertEqual(self.line.sub("", shown), "\r\x1b[K", "only lines, then cleared")
-        done = [int(count) for count, _, _ in lines]
+        self.assertEqual(line.sub("", shown), "\r\x1b[K", "only lines, then cleared")
+        done = [int(notes) for notes, _, _ in lines]
         self.assertEqual(done, sorted(done))
 
     def test_forced_line_on_a_pipe(self):
-        result = run_bytes(*self.args, "--progress")
+        count, result = self.long_render(lambda args: run_bytes(*args), "--progress")
         self.assertEqual(result.returncode, 0)
-        self.assertRegex(result.stderr.decode(), self.line)
+        self.assertRegex(result.stderr.decode(), self.line(count))
 
     def test_pipe_gets_no_line(self):
-        result = run(*self.args)
+        _, result = self.long_render(lambda args: run(*args))
         self.assertEqual((result.returncode, result.stderr), (0, ""))
 
     def test_quiet_prints_nothing(self):
-        for args in ([*self.args, "--quiet"], [*self.args, "--quiet", "--progress"]):
-            with self.subTest(args=args):
-                self.assertEqual(run_on_terminal(args, "stderr"), (0, "", ""))
+        for options in (["--quiet"], ["--quiet", "--progress"]):
+            with self.subTest(options=options):
+                _, result = self.long_render(lambda args: run_on_terminal(args, "stderr"),
+                                             *options)
+                self.assertEqual(result, (0, "", ""))
 
 
 class Installed(unittest.TestCase):
