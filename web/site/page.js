@@ -2,7 +2,7 @@
 // plays and draws the result.
 import { Editor } from './editor.js';
 import { clearCanvas } from './canvas.js';
-import { drawSpectrogram } from './spectrogram.js';
+import { drawSpectrogram } from './sonogram.js';
 import { drawWaveform } from './waveform.js';
 import { sampleRate, samplesOfWav } from './wav.js';
 
