@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <new>
@@ -54,23 +55,14 @@ DistinctNotes find_distinct_notes(const Score& score, const RenderSettings& sett
     return distinct;
 }
 
-// The samples of the whole score as create_note counts them. A note without a valid count
-// adds nothing; its rendering fails in its turn.
-std::size_t expected_length(const DistinctNotes& distinct) {
-    std::size_t total = 0;
-    for (const std::size_t number : distinct.of_note) {
-        total += static_cast<std::size_t>(
-            note_length(distinct.requests[number].seconds).value_or(0));
-    }
-    return total;
-}
-
 // Room for the whole sound at once spares the copies and the fresh pages of growing it note
 // by note, and a large room is on huge pages. Without that much memory now, the sound grows
-// as the notes come, and what fails then fails in file order, as on the plain road.
-void reserve_room(std::vector<float>& sound, std::size_t length) {
+// as the notes come, and what fails then fails in file order, as on the plain road. A note
+// without a valid sample count adds nothing to `length`; its rendering fails in its turn.
+void reserve_room(std::vector<float>& sound, std::uint64_t length) {
     try {
-        sound = huge_pages::empty_with_room<float>(length);
+        sound = huge_pages::empty_with_room<float>(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, sound.max_size())));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -178,7 +170,7 @@ std::vector<float> render_score_in_parallel(const Score& score, const RenderSett
     const std::size_t window = std::size_t{jobs} * notes_per_job;
     std::vector<Rendering> renderings(count);
     std::vector<float> sound;
-    reserve_room(sound, expected_length(distinct));
+    reserve_room(sound, score_length(score, settings));
     // While a window renders, the caller joins the notes that the windows before it hold:
     // those up to the first appearance of the window's first note.
     std::size_t joined = 0;
