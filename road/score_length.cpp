@@ -3,7 +3,7 @@
 namespace road {
 
 std::optional<std::int32_t> note_length(float seconds) {
-    const float product = seconds * 44100.0f;
+    const float product = seconds * sample_rate;
     if (!(product > -1.0f) || product >= 2147483648.0f) {
         return std::nullopt;
     }

@@ -9,6 +9,8 @@
 
 namespace road {
 
+constexpr float sample_rate = 44100.0f;  // samples per second of every sound
+
 // The samples that create_note makes of a note `seconds` long: seconds times 44100 in
 // single precision, truncated toward zero. None when that product is NaN, -1 or less, or
 // 2^31 or more, which create_note refuses.

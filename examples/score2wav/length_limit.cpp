@@ -10,13 +10,11 @@ namespace score2wav {
 
 namespace {
 
-constexpr double sample_rate = 44100.0;
-
 // E.g. "2147483629 samples (48695.8 s)".
 std::string samples_and_seconds(std::uint64_t samples) {
     std::ostringstream text;
     text.precision(1);
-    text << samples << " samples (" << std::fixed << static_cast<double>(samples) / sample_rate
+    text << samples << " samples (" << std::fixed << static_cast<double>(samples) / road::sample_rate
          << " s)";
     return text.str();
 }

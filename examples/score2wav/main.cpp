@@ -17,11 +17,10 @@
 #include "output.h"
 #include "progress.h"
 #include "road.h"
+#include "score_length.h"
 #include "score_source.h"
 
 namespace {
-
-constexpr double sample_rate = 44100.0;  // samples per second of every rendered sound
 
 // Exit codes: 1 for a failure of the libraries or of the score, 2 for a command line that
 // cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
@@ -32,7 +31,7 @@ constexpr int exit_usage = 2;
 void print_summary(std::ostream& out, const std::string& output_name, std::size_t note_count,
                    std::size_t sample_count) {
     out << output_name << ": " << note_count << (note_count == 1 ? " note, " : " notes, ")
-        << static_cast<double>(sample_count) / sample_rate << " s\n";
+        << static_cast<double>(sample_count) / road::sample_rate << " s\n";
 }
 
 std::vector<float> render(const road::Score& score, const score2wav::Options& options) {
