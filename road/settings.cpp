@@ -76,9 +76,13 @@ Integer parse_count(const std::string& option, const std::string& text, Integer 
 
 }  // namespace
 
+bool is_valid_unit(float unit) {
+    return std::isfinite(unit) && unit > 0.0f;
+}
+
 float parse_unit(const std::string& text) {
     float unit = 0.0f;
-    if (!read_number(text, unit) || !std::isfinite(unit) || !(unit > 0.0f)) {
+    if (!read_number(text, unit) || !is_valid_unit(unit)) {
         throw SettingError("--unit needs a finite number of seconds above 0, got \"" + text +
                            "\"");
     }

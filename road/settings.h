@@ -14,6 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A unit of finite seconds above 0, which every setting of it must be.
+bool is_valid_unit(float unit);
+
 // The settings as a user types them, read without the locale: whole numbers only.
 float parse_unit(const std::string& text);       // finite seconds above 0
 int parse_harmonics(const std::string& text);    // 1 to max_harmonics

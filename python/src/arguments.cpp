@@ -1,6 +1,5 @@
 #include "arguments.h"
 
-#include <cmath>
 #include <limits>
 
 #include "errors.h"
@@ -41,7 +40,7 @@ unsigned char height_of(long long height) {
 road::RenderSettings render_settings(double unit, long long harmonics) {
     road::RenderSettings settings;
     settings.unit = static_cast<float>(unit);
-    if (!std::isfinite(settings.unit) || !(settings.unit > 0.0f)) {
+    if (!road::is_valid_unit(settings.unit)) {
         raise(PyExc_ValueError, "unit must be a finite number of seconds above 0, got " +
                                     std::string(py::repr(py::float_(unit))));
     }
