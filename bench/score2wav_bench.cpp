@@ -16,8 +16,8 @@
 #include <scoretone/tonewright.h>
 #include <unistd.h>
 
-#include "parallel_render.h"
-#include "render.h"
+#include <road/parallel_render.h>
+#include <road/render.h>
 
 namespace {
 

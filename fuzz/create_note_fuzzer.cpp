@@ -24,8 +24,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "note.h"
-#include "tonewright.h"
+#include <scoretone/note.h>
+#include <scoretone/tonewright.h>
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "note.h"
-#include "staffreader.h"
+#include <scoretone/note.h>
+#include <scoretone/staffreader.h>
 
 namespace {
 

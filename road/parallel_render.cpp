@@ -1,4 +1,4 @@
-#include "parallel_render.h"
+#include <road/parallel_render.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +14,8 @@
 
 #include <scoretone/tonewright.h>
 
-#include "huge_pages.h"
-#include "score_length.h"
+#include <huge_pages.h>
+#include <road/score_length.h>
 
 namespace road {
 

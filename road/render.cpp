@@ -1,4 +1,4 @@
-#include "render.h"
+#include <road/render.h>
 
 #include <scoretone/tonewright.h>
 

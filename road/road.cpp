@@ -1,10 +1,10 @@
-#include "road.h"
+#include <road/road.h>
 
 #include <algorithm>
 #include <thread>
 
-#include "parallel_render.h"
-#include "settings.h"
+#include <road/parallel_render.h>
+#include <road/settings.h>
 
 namespace road {
 

@@ -1,4 +1,4 @@
-#include "score.h"
+#include <road/score.h>
 
 #include <scoretone/staffreader.h>
 

@@ -1,4 +1,4 @@
-#include "score_length.h"
+#include <road/score_length.h>
 
 namespace road {
 

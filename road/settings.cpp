@@ -1,4 +1,4 @@
-#include "settings.h"
+#include <road/settings.h>
 
 #include <charconv>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "note.h"
+#include <scoretone/note.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "note.h"
+#include <scoretone/note.h>
 
 #define STAFFREADER_API __attribute__((visibility("default")))
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "huge_pages.h"
+#include <huge_pages.h>
 
 enum class AudioFileFormat { Wave = 2, Aiff = 3 };
 

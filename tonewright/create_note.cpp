@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "huge_pages.h"
+#include <huge_pages.h>
 #include "pitch.h"
 #include "tonewright.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "note.h"
+#include <scoretone/note.h>
 
 namespace {
 

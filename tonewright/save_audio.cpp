@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "audio_file.h"
-#include "huge_pages.h"
+#include <huge_pages.h>
 #include "tonewright.h"
 
 void save_audio(std::string path, const std::vector<float>& sound) {

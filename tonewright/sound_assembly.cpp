@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "huge_pages.h"
+#include <huge_pages.h>
 #include "tonewright.h"
 
 namespace {

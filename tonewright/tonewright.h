@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "note.h"
+#include <scoretone/note.h>
 
 #define TONEWRIGHT_API __attribute__((visibility("default")))
 

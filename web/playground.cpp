@@ -17,8 +17,8 @@
 
 #include <scoretone/tonewright.h>
 
-#include "road.h"
-#include "settings.h"
+#include <road/road.h>
+#include <road/settings.h>
 
 namespace {
 

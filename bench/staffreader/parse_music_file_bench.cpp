@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "note.h"
+#include <scoretone/note.h>
 #include "note_names.h"
 #include "side_by_side.h"
-#include "staffreader.h"
+#include <scoretone/staffreader.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "side_by_side.h"
-#include "tonewright.h"
+#include <scoretone/tonewright.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "audio_file.h"
 #include "side_by_side.h"
-#include "tonewright.h"
+#include <scoretone/tonewright.h>
 
 namespace {
 

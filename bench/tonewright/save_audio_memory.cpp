@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tonewright.h"
+#include <scoretone/tonewright.h>
 
 int main(int argc, char** argv) {
     const long samples = argc == 3 ? std::stol(argv[2]) : 10'000'000;

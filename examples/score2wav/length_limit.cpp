@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "score_length.h"
+#include <road/score_length.h>
 
 namespace score2wav {
 

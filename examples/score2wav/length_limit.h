@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "render.h"
-#include "score.h"
+#include <road/render.h>
+#include <road/score.h>
 #include "score_source.h"
 
 namespace score2wav {

@@ -16,8 +16,8 @@
 #include "options.h"
 #include "output.h"
 #include "progress.h"
-#include "road.h"
-#include "score_length.h"
+#include <road/road.h>
+#include <road/score_length.h>
 #include "score_source.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
-#include "road.h"
+#include <road/road.h>
 
 namespace score2wav {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "render.h"
-#include "settings.h"
+#include <road/render.h>
+#include <road/settings.h>
 
 namespace score2wav {
 

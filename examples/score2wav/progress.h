@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "render.h"
+#include <road/render.h>
 
 namespace score2wav {
 

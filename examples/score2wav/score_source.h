@@ -6,7 +6,7 @@
 #include <string>
 
 #include "memory_file.h"
-#include "score.h"
+#include <road/score.h>
 
 namespace score2wav {
 

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "errors.h"
-#include "road.h"
-#include "settings.h"
+#include <road/road.h>
+#include <road/settings.h>
 
 namespace scoretone_python {
 

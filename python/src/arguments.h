@@ -5,7 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "render.h"
+#include <road/render.h>
 
 namespace scoretone_python {
 

@@ -7,8 +7,8 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
-#include "road.h"
-#include "settings.h"
+#include <road/road.h>
+#include <road/settings.h>
 
 namespace scoretone_python {
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "note.h"
-#include "staffreader.h"
-#include "tonewright.h"
+#include <scoretone/note.h>
+#include <scoretone/staffreader.h>
+#include <scoretone/tonewright.h>
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include <scoretone/tonewright.h>
 
-#include "road.h"
-#include "score_length.h"
+#include <road/road.h>
+#include <road/score_length.h>
 
 namespace {
 

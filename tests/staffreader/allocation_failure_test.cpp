@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "staffreader.h"
+#include <scoretone/staffreader.h>
 
 namespace {
 

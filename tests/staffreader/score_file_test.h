@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "note.h"
-#include "staffreader.h"
+#include <scoretone/note.h>
+#include <scoretone/staffreader.h>
 
 // Lets GoogleTest print a Note by its value.
 inline void PrintTo(Note note, std::ostream* os) {

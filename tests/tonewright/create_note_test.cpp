@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tonewright.h"
+#include <scoretone/tonewright.h>
 
 namespace {
 

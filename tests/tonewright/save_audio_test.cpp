@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tonewright.h"
+#include <scoretone/tonewright.h>
 
 namespace {
 

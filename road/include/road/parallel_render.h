@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "render.h"
-#include "score.h"
+#include <road/render.h>
+#include <road/score.h>
 
 namespace road {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "render.h"
-#include "score.h"
+#include <road/render.h>
+#include <road/score.h>
 
 namespace road {
 

@@ -6,7 +6,7 @@
 
 #include <scoretone/note.h>
 
-#include "score.h"
+#include <road/score.h>
 
 namespace road {
 
