@@ -63,38 +63,81 @@ bool read_number(const std::string& text, float& value) {
 }
 #endif
 
-// An integer option's value, from 1 to `max`.
+constexpr const char* unit_rule = "must be finite seconds above 0";
+
+std::string count_rule(long long max) {
+    return "must be an integer from 1 to " + std::to_string(max);
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// A count from 1 to `max`, else the setting's error with `given`.
 template <class Integer>
-Integer parse_count(const std::string& option, const std::string& text, Integer max) {
-    Integer count = 0;
-    if (!read_number(text, count) || count < 1 || count > max) {
-        throw SettingError(option + " needs an integer from 1 to " + std::to_string(max) +
-                           ", got \"" + text + "\"");
+Integer checked_count(Setting setting, long long count, Integer max, const std::string& given) {
+    if (count < 1 || count > static_cast<long long>(max)) {
+        throw SettingError(setting, count_rule(static_cast<long long>(max)) + ", got " + given);
     }
-    return count;
+    return static_cast<Integer>(count);
+}
+
+template <class Integer>
+Integer parsed_count(Setting setting, const std::string& text, Integer max) {
+    long long count = 0;
+    if (!read_number(text, count)) {
+        count = 0;
+    }
+    return checked_count(setting, count, max, quoted(text));
 }
 
 }  // namespace
 
-bool is_valid_unit(float unit) {
-    return std::isfinite(unit) && unit > 0.0f;
+SettingError::SettingError(Setting setting, const std::string& reason)
+    : std::runtime_error(name_of(setting) + (" " + reason)), setting_(setting), reason_(reason) {}
+
+const char* name_of(Setting setting) {
+    switch (setting) {
+        case Setting::unit:
+            return "unit";
+        case Setting::harmonics:
+            return "harmonics";
+        case Setting::jobs:
+            return "jobs";
+    }
+    return "setting";
 }
 
 float parse_unit(const std::string& text) {
     float unit = 0.0f;
-    if (!read_number(text, unit) || !is_valid_unit(unit)) {
-        throw SettingError("--unit needs a finite number of seconds above 0, got \"" + text +
-                           "\"");
+    if (!read_number(text, unit) || !std::isfinite(unit) || !(unit > 0.0f)) {
+        throw SettingError(Setting::unit, std::string(unit_rule) + ", got " + quoted(text));
     }
     return unit;
 }
 
+float checked_unit(double unit, const std::string& given) {
+    const auto seconds = static_cast<float>(unit);
+    if (!std::isfinite(seconds) || !(seconds > 0.0f)) {
+        throw SettingError(Setting::unit, std::string(unit_rule) + ", got " + given);
+    }
+    return seconds;
+}
+
 int parse_harmonics(const std::string& text) {
-    return parse_count("--harmonics", text, max_harmonics);
+    return parsed_count(Setting::harmonics, text, max_harmonics);
 }
 
 unsigned parse_jobs(const std::string& text) {
-    return parse_count("--jobs", text, max_jobs);
+    return parsed_count(Setting::jobs, text, max_jobs);
+}
+
+int checked_harmonics(long long harmonics, const std::string& given) {
+    return checked_count(Setting::harmonics, harmonics, max_harmonics, given);
+}
+
+unsigned checked_jobs(long long jobs, const std::string& given) {
+    return checked_count(Setting::jobs, jobs, max_jobs, given);
 }
 
 }  // namespace road

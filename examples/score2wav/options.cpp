@@ -20,6 +20,10 @@ const std::string& option_value(const std::vector<std::string>& args, std::size_
 
 }  // namespace
 
+std::string option_of(road::Setting setting) {
+    return std::string("--") + road::name_of(setting);
+}
+
 std::string usage() {
     const road::RenderSettings defaults;
     std::ostringstream text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,15 @@ struct Options {
     bool progress = false;   // the progress line even when standard error is no terminal
 };
 
-// A command line that cannot be used; the message gives the reason.
-// The settings' own errors are usage errors too.
-class UsageError : public road::SettingError {
+// A command line that cannot be used; the message gives the reason. The settings' own
+// errors (road::SettingError) are usage errors too.
+class UsageError : public std::runtime_error {
 public:
-    using road::SettingError::SettingError;
+    using std::runtime_error::runtime_error;
 };
+
+// The option that gives `setting`, such as "--unit".
+std::string option_of(road::Setting setting);
 
 // The usage text, several lines, each ended by a line feed.
 std::string usage();

@@ -39,12 +39,8 @@ unsigned char height_of(long long height) {
 
 road::RenderSettings render_settings(double unit, long long harmonics) {
     road::RenderSettings settings;
-    settings.unit = static_cast<float>(unit);
-    if (!road::is_valid_unit(settings.unit)) {
-        raise(PyExc_ValueError, "unit must be a finite number of seconds above 0, got " +
-                                    std::string(py::repr(py::float_(unit))));
-    }
-    settings.harmonics = static_cast<int>(in_range("harmonics", harmonics, 1, road::max_harmonics));
+    settings.unit = road::checked_unit(unit, py::repr(py::float_(unit)));
+    settings.harmonics = road::checked_harmonics(harmonics, std::to_string(harmonics));
     return settings;
 }
 
@@ -52,7 +48,7 @@ unsigned jobs_of(std::optional<long long> jobs) {
     if (!jobs) {
         return road::default_jobs();
     }
-    return static_cast<unsigned>(in_range("jobs", *jobs, 1, road::max_jobs));
+    return road::checked_jobs(*jobs, std::to_string(*jobs));
 }
 
 }  // namespace scoretone_python

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bindings.h"
+#include <road/settings.h>
 
 namespace scoretone_python {
 
@@ -54,6 +55,8 @@ void translate(std::exception_ptr thrown) {
         std::rethrow_exception(thrown);
     } catch (const py::builtin_exception&) {
         throw;  // raised by the bindings themselves: pybind11 translates it
+    } catch (const road::SettingError& error) {
+        set_error(PyExc_ValueError, error.what());  // names the parameter: "unit must be ..."
     } catch (const std::length_error& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::runtime_error& error) {

@@ -299,13 +299,13 @@ class BadInvocations(Workspace):
             ([good, out, "--jobs"], "--jobs needs a value"),
         ]
         cases += [([good, out, "--unit", unit],
-                   f'--unit needs a finite number of seconds above 0, got "{unit}"')
+                   f'--unit must be finite seconds above 0, got "{unit}"')
                   for unit in ["0", "-0.25", "nan", "inf", "1e39", "0.25s", "", "quarter"]]
         cases += [([good, out, "--harmonics", count],
-                   f'--harmonics needs an integer from 1 to 1000, got "{count}"')
+                   f'--harmonics must be an integer from 1 to 1000, got "{count}"')
                   for count in ["0", "-3", "1001", "2.5", "8x", "", "99999999999"]]
         cases += [([good, out, "--jobs", jobs],
-                   f'--jobs needs an integer from 1 to 256, got "{jobs}"')
+                   f'--jobs must be an integer from 1 to 256, got "{jobs}"')
                   for jobs in ["0", "-1", "+4", "257", "2.5", "four", "", "4294967297"]]
         for args, reason in cases:
             with self.subTest(args=args):

@@ -71,14 +71,14 @@ def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
 def test_render_settings_are_refused_as_score2wav_refuses_them(tmp_path):
     score = write(tmp_path, "good.txt", "A 4 1\n")
     cases = [
-        ({"unit": 0}, "unit must be a finite number of seconds above 0, got 0.0"),
-        ({"unit": -0.25}, "unit must be a finite number of seconds above 0, got -0.25"),
-        ({"unit": float("nan")}, "unit must be a finite number of seconds above 0, got nan"),
-        ({"unit": 1e39}, "unit must be a finite number of seconds above 0, got 1e+39"),
-        ({"harmonics": 0}, "harmonics must be from 1 to 1000, got 0"),
-        ({"harmonics": 1001}, "harmonics must be from 1 to 1000, got 1001"),
-        ({"jobs": 0}, "jobs must be from 1 to 256, got 0"),
-        ({"jobs": 257}, "jobs must be from 1 to 256, got 257"),
+        ({"unit": 0}, "unit must be finite seconds above 0, got 0.0"),
+        ({"unit": -0.25}, "unit must be finite seconds above 0, got -0.25"),
+        ({"unit": float("nan")}, "unit must be finite seconds above 0, got nan"),
+        ({"unit": 1e39}, "unit must be finite seconds above 0, got 1e+39"),
+        ({"harmonics": 0}, "harmonics must be an integer from 1 to 1000, got 0"),
+        ({"harmonics": 1001}, "harmonics must be an integer from 1 to 1000, got 1001"),
+        ({"jobs": 0}, "jobs must be an integer from 1 to 256, got 0"),
+        ({"jobs": 257}, "jobs must be an integer from 1 to 256, got 257"),
     ]
     for settings, message in cases:
         with pytest.raises(ValueError) as error:

@@ -14,17 +14,17 @@ const cases = [
   { what: 'a height out of range', score: 'C 4 1\n\nC 9 1\n',
     message: 'Line 3: height 9 out of range [0, 8]', line: 3 },
   { what: 'a unit of 0', unit: '0',
-    message: '--unit needs a finite number of seconds above 0, got "0"' },
+    message: 'unit must be finite seconds above 0, got "0"' },
   { what: 'a negative unit', unit: '-0.5',
-    message: '--unit needs a finite number of seconds above 0, got "-0.5"' },
+    message: 'unit must be finite seconds above 0, got "-0.5"' },
   { what: 'a unit beyond float', unit: '1e39',
-    message: '--unit needs a finite number of seconds above 0, got "1e39"' },
+    message: 'unit must be finite seconds above 0, got "1e39"' },
   { what: 'an empty unit', unit: '',
-    message: '--unit needs a finite number of seconds above 0, got ""' },
+    message: 'unit must be finite seconds above 0, got ""' },
   { what: 'too many harmonics', harmonics: '1001',
-    message: '--harmonics needs an integer from 1 to 1000, got "1001"' },
+    message: 'harmonics must be an integer from 1 to 1000, got "1001"' },
   { what: 'a fraction of a harmonic', harmonics: '2.5',
-    message: '--harmonics needs an integer from 1 to 1000, got "2.5"' },
+    message: 'harmonics must be an integer from 1 to 1000, got "2.5"' },
 ];
 
 for (const { what, message, line, ...typed } of cases) {
