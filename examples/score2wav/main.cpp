@@ -1,5 +1,6 @@
 // score2wav: renders a score file to a WAV file with staffreader and tonewright.
 
+#include <csignal>
 #include <cstddef>
 #include <exception>
 #include <iostream>
@@ -12,13 +13,13 @@
 
 #include <unistd.h>
 
-#include "length_limit.h"
+#include <road/errors.h>
+#include <road/printable.h>
+#include <road/score_length.h>
+
+#include "conversion.h"
 #include "options.h"
 #include "output.h"
-#include "progress.h"
-#include <road/road.h>
-#include <road/score_length.h>
-#include "score_source.h"
 
 namespace {
 
@@ -34,39 +35,13 @@ void print_summary(std::ostream& out, const std::string& output_name, std::size_
         << static_cast<double>(sample_count) / road::sample_rate << " s\n";
 }
 
-std::vector<float> render(const road::Score& score, const score2wav::Options& options) {
-    std::optional<score2wav::ProgressLine> progress;
-    if (!options.quiet && (options.progress || isatty(STDERR_FILENO))) {
-        progress.emplace(score.notes.size());
-    }
-    return road::render(score, options.render, options.jobs,
-                        progress ? progress->counter() : road::NotesRendered{});
-}
-
-// Reads the score and checks its length before anything is rendered, renders it and only
-// then saves it, so a failure never leaves a partial file.
-void convert(const score2wav::Options& options) {
-    const score2wav::ScoreSource source(options.score_path);
-    const road::Score score = source.read();
-    const std::size_t samples = score2wav::checked_length(score, options.render, source);
-    try {
-        score2wav::save_sound(options.output_path, render(score, options));
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error(score2wav::out_of_memory(samples));
-    }
-    if (!options.quiet) {
-        // Standard output holds nothing but the WAV file when it is the file.
-        const bool to_standard_output = options.output_path == "-";
-        print_summary(to_standard_output ? std::cerr : std::cout,
-                      to_standard_output ? "standard output" : options.output_path,
-                      score.notes.size(), samples);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // A write past a file-size limit then fails and is reported, instead of ending the
+    // program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const score2wav::Options options = score2wav::parse_options(args);
         if (options.action == score2wav::Action::help) {
@@ -77,14 +52,19 @@ int main(int argc, char** argv) {
             std::cout << "score2wav " SCORE2WAV_VERSION "\n";
             return 0;
         }
-        if (options.output_path == "-") {
+        if (score2wav::is_standard_output(options.output_path)) {
             const std::string refusal = score2wav::standard_output_refusal();
             if (!refusal.empty()) {
                 std::cerr << "score2wav: " << refusal << '\n';
                 return exit_usage;
             }
         }
-        convert(options);
+        const score2wav::Converted done = score2wav::convert(options);
+        if (!options.quiet) {
+            // Standard output holds nothing but the WAV file when it is the file.
+            print_summary(done.to_standard_output ? std::cerr : std::cout, done.output_name,
+                          done.notes, done.samples);
+        }
     } catch (const road::SettingError& error) {
         std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
                   << error.reason() << '\n' << score2wav::usage();
@@ -95,8 +75,16 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "score2wav: out of memory\n";
         return exit_failure;
+    } catch (const road::ScoreError& error) {
+        const std::string& name = error.source();
+        std::cerr << "score2wav: " << road::printable(name.empty() ? "" : name + ": ")
+                  << road::printable(error.what()) << '\n';
+        return exit_failure;
+    } catch (const road::FileError& error) {
+        std::cerr << "score2wav: " << road::printable(error.explanation()) << '\n';
+        return exit_failure;
     } catch (const std::exception& error) {
-        std::cerr << "score2wav: " << error.what() << '\n';
+        std::cerr << "score2wav: " << road::printable(error.what()) << '\n';
         return exit_failure;
     }
     return 0;

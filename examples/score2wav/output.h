@@ -1,17 +1,37 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <road/output_file.h>
+
 namespace score2wav {
 
-// Saves `sound` as a WAV file at `path` with save_audio; "-" is standard output. A regular
-// file, or a new one, is written beside its place under a hidden temporary name and renamed
-// onto it only once complete, so that a failure leaves the file that was there as it was;
-// the new file keeps the old one's permission bits, or takes those of any new file. Any
-// other kind of file, such as a device or a pipe, is written directly. Every failure to
-// write throws "save_audio: failed to write \"PATH\"", PATH as given.
-void save_sound(const std::string& path, const std::vector<float>& sound);
+// Where the WAV file goes: standard output for "-" and for any path that names the very
+// file standard output is open on (/dev/stdout, /proc/self/fd/1, the log it appends to);
+// else the file at the path, replaced only once complete (road::OutputFile).
+class Destination {
+public:
+    explicit Destination(const std::string& path);
+
+    bool is_standard_output() const { return !file_; }
+    // How the summary names it: the path as given, or "standard output".
+    std::string name() const;
+    int descriptor() const;
+
+    // The plain road's way: save_audio writes the whole sound through the descriptor.
+    void save(const std::vector<float>& sound);
+    // Makes the written file the one at the path.
+    void commit();
+
+private:
+    std::string path_;
+    std::optional<road::OutputFile> file_;
+};
+
+// True when `path` is "-" or names the file that standard output is open on.
+bool is_standard_output(const std::string& path);
 
 // Why the WAV file cannot go to standard output, told before any work: it is a terminal,
 // or closed. Empty when it can.

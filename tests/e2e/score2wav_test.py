@@ -258,14 +258,14 @@ class Jobs(Workspace):
                 code, stdout, stderr, wav = self.check_same_as_one_job(score, "--unit", "0.01")
                 self.assertEqual((code, stdout, wav), (1, "", None))
                 # Refused before rendering, by the first such note's line.
-                self.assertEqual(stderr, f"score2wav: Line {failing[0] + 1}: duration 100000000 "
+                self.assertEqual(stderr, f"score2wav: {score}: Line {failing[0] + 1}: duration 100000000 "
                                          "gives no valid sample count\n")
         self.assertEqual(os.listdir(self.outputs), [])
 
     def test_score_error_fails_as_with_one_job(self):
         score = self.write_score("bad.txt", "C 4 1\nC 4 1\nH 4 1\n")
         code, _, stderr, wav = self.check_same_as_one_job(score)
-        self.assertEqual((code, stderr, wav), (1, 'score2wav: Line 3: unknown note "H"\n', None))
+        self.assertEqual((code, stderr, wav), (1, f'score2wav: {score}: Line 3: unknown note "H"\n', None))
 
 
 USAGE = "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N] [--jobs N]"
@@ -318,9 +318,9 @@ class BadInvocations(Workspace):
         too_long = self.write_score("too_long.txt", "C 4 100000000\n")
         unwritable = self.output(os.path.join("no_such_folder", "out.wav"))
         cases = [
-            ([missing, self.out], f'score2wav: parse_music_file: cannot open "{missing}"\n'),
-            ([bad_line, self.out], "score2wav: Line 3: height 9 out of range [0, 8]\n"),
-            ([self.good, unwritable], f'score2wav: save_audio: failed to write "{unwritable}"\n'),
+            ([missing, self.out], f'score2wav: cannot open "{missing}": No such file or directory\n'),
+            ([bad_line, self.out], f"score2wav: {bad_line}: Line 3: height 9 out of range [0, 8]\n"),
+            ([self.good, unwritable], f'score2wav: cannot write "{unwritable}": No such file or directory\n'),
             # Rendering refuses a note too long for any sample count.
             ([too_long, self.out], "score2wav: "),
         ]
@@ -334,7 +334,7 @@ class BadInvocations(Workspace):
         bad = self.write_score("bad.txt", "C 4 1\nH 4 1\n")
         result = run(bad, self.out)
         self.assertEqual((result.returncode, result.stderr),
-                         (1, 'score2wav: Line 2: unknown note "H"\n'))
+                         (1, f'score2wav: {bad}: Line 2: unknown note "H"\n'))
         with open(self.out, "rb") as old:
             self.assertEqual(old.read(), b"previous render")
 

@@ -101,7 +101,7 @@ class AtomicOutput(Workspace):
                                         capture_output=True, text=True, preexec_fn=limit,
                                         check=False)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
-                                 (1, "", f'score2wav: save_audio: failed to write "{self.out}"\n'))
+                                 (1, "", f'score2wav: cannot write "{self.out}"\n'))
                 self.assertEqual(read_bytes(self.out), b"previous render")
                 self.assertEqual(os.listdir(self.outputs), ["out.wav"])
 
@@ -170,7 +170,7 @@ class Pipes(Workspace):
     def test_standard_input_errors_name_the_line(self):
         result = run_bytes("-", self.out, input=b"C 4 1\n\nH 4 1\n")
         self.assertEqual((result.returncode, result.stderr),
-                         (1, b'score2wav: Line 3: unknown note "H"\n'))
+                         (1, b'score2wav: standard input: Line 3: unknown note "H"\n'))
         self.assertEqual(read_bytes(self.out), self.good)
 
     def test_terminal_is_refused(self):
@@ -184,7 +184,7 @@ class Pipes(Workspace):
         out = self.output("in.wav")
         cases = [
             (1, [self.score, "-"], 2, "score2wav: standard output is closed\n"),
-            (0, ["-", out], 1, "score2wav: cannot read the score from standard input\n"),
+            (0, ["-", out], 1, "score2wav: cannot read the score from standard input: Bad file descriptor\n"),
         ]
         for closed, args, code, message in cases:
             with self.subTest(closed=closed):
@@ -232,13 +232,14 @@ class Limits(Workspace):
             with self.subTest(text=text, options=options):
                 score = self.write_score("bad.txt", text)
                 duration = text.splitlines()[line - 1].split()[2]
-                self.check_refused(score, f"Line {line}: duration {duration} gives no valid "
+                self.check_refused(score, f"{score}: Line {line}: duration {duration} gives no valid "
                                           "sample count", *options)
 
     def test_note_without_a_sample_count_on_standard_input(self):
         result = run_bytes("-", self.output("out.wav"), input=b"# first\nC 4 1\nD 4 100000000\n")
         self.assertEqual((result.returncode, result.stderr),
-                         (1, b"score2wav: Line 3: duration 100000000 gives no valid sample count\n"))
+                         (1, b"score2wav: standard input: Line 3: duration 100000000 gives no valid sample "
+                             b"count\n"))
         self.assertEqual(os.listdir(self.outputs), [])
 
     @unittest.skipIf(SANITIZED, "sanitizers need all of the address space")

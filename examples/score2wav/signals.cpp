@@ -1,0 +1,73 @@
+#include "signals.h"
+
+#include <csignal>
+#include <cstring>
+
+#include <limits.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace score2wav {
+
+namespace {
+
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary's path, read by the handler: only written while the signals are held.
+char temporary_path[PATH_MAX + 1];
+
+extern "C" void remove_and_end(int signal) {
+    if (temporary_path[0] != '\0') {
+        unlink(temporary_path);
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+sigset_t ending_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : ending_signals) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+void install_once() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = remove_and_end;
+        action.sa_mask = ending_set();
+        for (const int signal : ending_signals) {
+            struct sigaction previous {};
+            // A signal ignored by whoever started the program stays ignored.
+            if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+                sigaction(signal, &action, nullptr);
+            }
+        }
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+}  // namespace
+
+void remove_on_signal(const std::string& temporary) {
+    install_once();
+    // A path too long to hold is not kept at all: a cut one could name another file.
+    const std::size_t length = temporary.size() < sizeof temporary_path ? temporary.size() : 0;
+    std::memcpy(temporary_path, temporary.data(), length);
+    temporary_path[length] = '\0';
+}
+
+SignalsHeld::SignalsHeld() {
+    const sigset_t set = ending_set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+SignalsHeld::~SignalsHeld() {
+    const sigset_t set = ending_set();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+}  // namespace score2wav

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace score2wav {
+
+// SIGINT, SIGTERM and SIGHUP remove the hidden temporary named here, if any, and then end
+// the program as the signal would have; installed by the first call.
+void remove_on_signal(const std::string& temporary);
+
+// Holds those signals back while it lives, so that a temporary is never made or renamed
+// between a signal and its removal.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+}  // namespace score2wav

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace road {
+
+// An open file descriptor, closed when it goes; negative for none.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept : descriptor_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    int release();
+
+private:
+    int descriptor_;
+};
+
+// Appends everything that can still be read from `descriptor` to `bytes`, waiting on a
+// non-blocking one; false, with errno set, when a read fails.
+bool read_all(int descriptor, std::string& bytes);
+
+// Writes all of [data, data + size) to `descriptor`, resuming short writes and waiting on
+// a non-blocking one; false, with errno set, when a write fails.
+bool write_all(int descriptor, const void* data, std::size_t size);
+
+// A path that opens `descriptor`'s own file afresh, never a name in a folder.
+std::string path_of_descriptor(int descriptor);
+
+}  // namespace road

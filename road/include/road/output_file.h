@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <road/descriptors.h>
+
+namespace road {
+
+// A file being written in place of the one at `path`, so that a failure never leaves a
+// part of it there. A regular file, or a new one, is written beside its target (through a
+// symbolic link, dangling or not, the file it names) as a temporary: unnamed where the file
+// system allows (O_TMPFILE), else hidden as ".NAME.XXXXXX"; it takes the old file's
+// permission bits, or 0666 less the umask, and replaces the target only on commit(). Only
+// the descriptor is ever written: no name in the folder is opened again. Any other kind of
+// file (a device, a FIFO) is written directly. Failures throw FileError(write) for `path`.
+class OutputFile {
+public:
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();  // an uncommitted temporary is removed
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int descriptor() const { return file_.get(); }
+    // The hidden temporary's path while it has one, for a signal handler to remove; else "".
+    const std::string& temporary_name() const { return temporary_; }
+    // Makes the complete file the one at the target.
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error_number) const;
+
+    std::string path_;       // as given, for messages
+    std::string target_;     // the file replaced
+    std::string temporary_;  // the hidden name, while there is one
+    bool direct_ = false;
+    Descriptor file_;
+};
+
+}  // namespace road
