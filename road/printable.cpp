@@ -89,11 +89,16 @@ std::size_t quoted_start(std::string_view message) {
 std::string printable(const std::string& message) {
     const std::string_view text = message;
     const std::size_t start = line_of_error(message) ? quoted_start(text) : std::string_view::npos;
-    if (start == std::string_view::npos || text.back() != '"' || text.size() - 1 < start) {
+    if (start == std::string_view::npos) {
         return escaped(text, std::string::npos);
     }
-    return escaped(text.substr(0, start), std::string::npos) +
-           escaped(text.substr(start, text.size() - 1 - start), quoted_length) + "\"";
+    const std::string head = escaped(text.substr(0, start), std::string::npos);
+    // The reader's quote always closes at the end; a message without its closing quote was
+    // cut short by a NUL byte in the score's text.
+    if (text.size() == start || text.back() != '"') {
+        return head + escaped(text.substr(start), quoted_length) + "\\x00...\"";
+    }
+    return head + escaped(text.substr(start, text.size() - 1 - start), quoted_length) + "\"";
 }
 
 }  // namespace road

@@ -1,0 +1,205 @@
+"""End-to-end tests of score2wav against hostile surroundings: odd scores and outputs,
+signals, file-size limits, non-blocking descriptors, another user racing for its files,
+and text from the score that a terminal would act on.
+
+Usage: score2wav_hostile_test.py SCORE2WAV [unittest arguments...]
+"""
+
+import fcntl
+import os
+import pwd
+import resource
+import signal
+import stat
+import subprocess
+import sys
+import threading
+import time
+import unittest
+
+import score2wav_test as base
+from score2wav_test import Workspace, run
+from score2wav_tool_test import read_bytes, run_bytes, run_on_terminal
+
+# Notes of 2 s at 1000 partials on one thread: a render that lasts long enough to be
+# interrupted, whatever the machine.
+LONG_SCORE = "".join(f"{name} 4 8\n" for name in "CDEFGA" * 40)
+LONG_OPTIONS = ["--jobs", "1", "--harmonics", "1000"]
+
+
+def limit_file_size(kib):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (kib * 1024, kib * 1024))
+    return limit
+
+
+class OddScoresAndOutputs(Workspace):
+    def setUp(self):
+        super().setUp()
+        self.score = self.write_score("a.txt", "# two notes\nA 4 2\nC# 5 1\n")
+        self.out = self.output("out.wav")
+        self.assertEqual(run(self.score, self.out).returncode, 0)
+        self.good = read_bytes(self.out)
+
+    def test_a_fifo_as_score_is_read_once_and_names_the_line(self):
+        fifo = os.path.join(self.folder, "score.fifo")
+        os.mkfifo(fifo)
+        child = subprocess.Popen([base.SCORE2WAV, fifo, self.output("f.wav")],
+                                 stderr=subprocess.PIPE, text=True)
+        with open(fifo, "w", encoding="ascii") as writer:
+            writer.write("C 4 1\n\nD 4 100000000\n")
+        _, stderr = child.communicate(timeout=30)
+        self.assertEqual((child.returncode, stderr),
+                         (1, f"score2wav: {fifo}: Line 3: duration 100000000 gives no valid "
+                             "sample count\n"))
+
+    def test_a_path_to_standard_output_is_written_as_dash(self):
+        log = os.path.join(self.folder, "app.log")
+        with open(log, "wb") as file:
+            file.write(b"earlier entries\n")
+        for path in ("/dev/stdout", "/proc/self/fd/1", log):
+            with self.subTest(path=path), open(log, "ab") as appended:
+                before = read_bytes(log)
+                result = subprocess.run([base.SCORE2WAV, self.score, path], stdout=appended,
+                                        stderr=subprocess.PIPE, check=False)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (0, b"standard output: 2 notes, 0.75 s\n"))
+                self.assertEqual(read_bytes(log), before + self.good)
+        piped = run_bytes(self.score, "/dev/stdout")
+        self.assertEqual((piped.returncode, piped.stdout), (0, self.good))
+        code, shown, _ = run_on_terminal([self.score, "/dev/stdout"], "stdout")
+        self.assertEqual((code, shown), (2, ""))
+
+    def test_a_dangling_link_is_replaced_like_a_link_that_resolves(self):
+        link = self.output("dangling.wav")
+        os.symlink("new.wav", link)
+        cut_short = subprocess.run([base.SCORE2WAV, self.score, link], capture_output=True,
+                                   preexec_fn=limit_file_size(20), check=False)
+        self.assertEqual(cut_short.returncode, 1)
+        self.assertEqual(sorted(os.listdir(self.outputs)), ["dangling.wav", "out.wav"])
+        self.assertEqual(run(self.score, link).returncode, 0)
+        self.assertEqual(os.readlink(link), "new.wav")
+        self.assertEqual(read_bytes(self.output("new.wav")), self.good)
+
+    def test_no_file_size_limit_applies_to_standard_streams(self):
+        large_score = b"#" * 200_000 + b"\n" + read_bytes(self.score)
+        for args, given in (([self.score, "-"], None), (["-", "-"], large_score)):
+            with self.subTest(args=args):
+                result = subprocess.run([base.SCORE2WAV, *args], input=given,
+                                        capture_output=True, preexec_fn=limit_file_size(10),
+                                        check=False)
+                self.assertEqual((result.returncode, result.stdout), (0, self.good),
+                                 result.stderr)
+
+    def test_non_blocking_standard_streams_are_waited_on(self):
+        long_score = self.write_score("long.txt", "A 4 40\n")  # 441,044 bytes of WAV
+        expected = run_bytes(long_score, "-").stdout
+        text = read_bytes(long_score)
+        score_read, score_write = os.pipe()
+        wav_read, wav_write = os.pipe()
+        for end in (score_read, wav_write):
+            fcntl.fcntl(end, fcntl.F_SETFL, fcntl.fcntl(end, fcntl.F_GETFL) | os.O_NONBLOCK)
+        child = subprocess.Popen([base.SCORE2WAV, "-", "-"], stdin=score_read,
+                                 stdout=wav_write, stderr=subprocess.PIPE)
+        os.close(score_read)
+        os.close(wav_write)
+        time.sleep(0.3)  # a slow writer of the score
+        os.write(score_write, text)
+        os.close(score_write)
+        received = b""
+        while chunk := os.read(wav_read, 4096):  # and a slow reader of the WAV
+            received += chunk
+            time.sleep(0.001)
+        os.close(wav_read)
+        self.assertEqual(child.wait(), 0, child.stderr.read())
+        child.stderr.close()
+        self.assertEqual(received, expected)
+
+
+class Signals(Workspace):
+    def test_no_temporary_survives_an_ending_signal(self):
+        score = self.write_score("long.txt", LONG_SCORE)
+        out = self.output("out.wav")
+        with open(out, "wb") as old:
+            old.write(b"previous render")
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                child = subprocess.Popen([base.SCORE2WAV, score, out, *LONG_OPTIONS],
+                                         stderr=subprocess.DEVNULL)
+                time.sleep(0.5)
+                child.send_signal(number)
+                self.assertEqual(child.wait(timeout=30), -number)
+                self.assertEqual(os.listdir(self.outputs), ["out.wav"])
+                self.assertEqual(read_bytes(out), b"previous render")
+
+
+@unittest.skipUnless(os.geteuid() == 0, "needs root to run the other user as nobody")
+class AnotherUser(Workspace):
+    def test_a_swapped_temporary_never_redirects_the_write(self):
+        """In a folder that everybody may write, nobody replaces every hidden file there
+        with a link to root's own file while root renders into the folder: root's file
+        stays as it was."""
+        os.chmod(self.folder, 0o755)
+        shared = os.path.join(self.folder, "shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o777)  # no sticky bit
+        victim = os.path.join(self.folder, "root_only")
+        with open(victim, "wb") as file:
+            file.write(b"root's own data")
+        score = self.write_score("long.txt", "".join(f"{n} 4 1\n" for n in "CDEFGAB" * 30))
+        swapper = (
+            "import os, sys, time\n"
+            "folder, victim = sys.argv[1:3]\n"
+            "end = time.monotonic() + float(sys.argv[3])\n"
+            "while time.monotonic() < end:\n"
+            "    for name in os.listdir(folder):\n"
+            "        if name.startswith('.'):\n"
+            "            path = os.path.join(folder, name)\n"
+            "            try:\n"
+            "                os.rename(path, path + '~')\n"
+            "                os.symlink(victim, path)\n"
+            "            except OSError:\n"
+            "                pass\n")
+        nobody = pwd.getpwnam("nobody")
+
+        def become_nobody():
+            os.setgid(nobody.pw_gid)
+            os.setuid(nobody.pw_uid)
+        attacker = subprocess.Popen([sys.executable, "-c", swapper, shared, victim, "5"],
+                                    preexec_fn=become_nobody)
+        try:
+            for jobs in ("1", "4"):
+                result = run(score, os.path.join(shared, "out.wav"), "--jobs", jobs)
+                self.assertIn(result.returncode, (0, 1), result.stderr)
+        finally:
+            attacker.kill()
+            attacker.wait()
+        self.assertEqual(read_bytes(victim), b"root's own data")
+        self.assertEqual(stat.S_IMODE(os.stat(victim).st_mode), 0o644)
+
+
+class QuotedText(Workspace):
+    def test_text_from_the_score_is_cut_and_escaped(self):
+        head = 'score2wav: {}: Line 2: '
+        cases = [
+            (b"C 4 1\n" + b"x" * 1_000_000 + b"\n",
+             'expected "<note> <height> <duration>", got: "' + "x" * 80 + '..."'),
+            (b"C 4 1\n\x1b[2JC 4 1\n", 'unknown note "\\x1B[2JC"'),
+            (b"C 4 1\nC\x00 4 1\n", 'unknown note "C\\x00..."'),
+            (b"C 4 1\n\xef\xbb\xbfC 4 1\n", 'unknown note "\\xEF\\xBB\\xBFC"'),
+            (b"C 4 1\nC\xe9 4 1\n", 'unknown note "C\\xE9"'),
+            (b"C 4 1\nC\xc3\xa9 4 1\n", 'unknown note "C\u00e9"'),
+        ]
+        for text, reason in cases:
+            with self.subTest(reason=reason):
+                score = os.path.join(self.folder, "bad.txt")
+                with open(score, "wb") as file:
+                    file.write(text)
+                result = run_bytes(score, self.output("out.wav"))
+                self.assertEqual((result.returncode, result.stderr.decode()),
+                                 (1, head.format(score) + reason + "\n"))
+
+
+if __name__ == "__main__":
+    base.SCORE2WAV = sys.argv[1]
+    unittest.main(argv=[sys.argv[0], *sys.argv[2:]])
