@@ -3,8 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 #include <system_error>
 
 namespace road {
@@ -21,8 +20,8 @@ bool read_number(const std::string& text, Number& value) {
 
 #ifndef __cpp_lib_to_chars
 // A standard library without from_chars for floats (Emscripten's) reads the same forms this
-// way: an optional minus, digits with an optional point, an optional exponent, read in the
-// classic locale. Infinities and NaNs, which no setting takes, are not read at all.
+// way: an optional minus, digits with an optional point, an optional exponent. Infinities
+// and NaNs, which no setting takes, are not read at all.
 bool is_decimal(const std::string& text) {
     std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
     const auto digits = [&] {
@@ -56,10 +55,10 @@ bool read_number(const std::string& text, float& value) {
     if (!is_decimal(text)) {
         return false;
     }
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    stream >> value;
-    return !stream.fail();
+    // strtof rounds as from_chars does, subnormals included, which a stream refuses; the
+    // module never sets a locale, so its decimal point is the classic one.
+    value = std::strtof(text.c_str(), nullptr);
+    return true;
 }
 #endif
 
