@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a program that uses
-# both libraries through find_package, through pkg-config, and through add_subdirectory.
+# both libraries through find_package, through pkg-config, and through add_subdirectory,
+# runs the installed score2wav, and checks that its manual page and LICENSE came along.
 # usage: install_and_consume.sh BUILD_DIR PROJECT_DIR SOURCE_DIR
 set -euo pipefail
 build_dir=$1
@@ -30,8 +31,10 @@ check "$work/cmake-build/consumer" "$work/find_package.wav"
 
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
 read -ra flags <<< "$(pkg-config --cflags --libs tonewright staffreader)"
-c++ -std=c++17 "$project_dir/main.cpp" "${flags[@]}" -o "$work/pkg-config-consumer"
-LD_LIBRARY_PATH=$work/prefix/lib check "$work/pkg-config-consumer" "$work/pkg-config.wav"
+# As the README builds it: the run path lets the program find the libraries by itself.
+c++ -std=c++17 "$project_dir/main.cpp" "${flags[@]}" -Wl,-rpath,"$work/prefix/lib" \
+    -o "$work/pkg-config-consumer"
+check "$work/pkg-config-consumer" "$work/pkg-config.wav"
 
 cmake -S "$project_dir" -B "$work/subdirectory-build" -DSCORETONE_SOURCE_DIR="$source_dir" >/dev/null
 cmake --build "$work/subdirectory-build" >/dev/null
@@ -46,3 +49,7 @@ cmp "$work/score2wav.wav" "$work/find_package.wav" ||
   { echo "FAIL: the installed score2wav wrote other bytes" >&2; exit 1; }
 [ -f "$work/prefix/share/man/man1/score2wav.1" ] || { echo "FAIL: no manual page installed" >&2; exit 1; }
 echo "ok: $score2wav"
+
+cmp "$work/prefix/share/doc/scoretone/LICENSE" "$source_dir/LICENSE" ||
+  { echo "FAIL: LICENSE is not installed in share/doc/scoretone" >&2; exit 1; }
+echo "ok: LICENSE"
