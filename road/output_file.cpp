@@ -20,6 +20,9 @@ namespace {
 // a file name.
 constexpr std::size_t name_kept = 240;
 
+// The temporary's own name, within its private folder.
+constexpr const char* temporary_leaf = "wav";
+
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -31,14 +34,27 @@ std::string hidden_name(const std::string& target) {
     return target.substr(0, name) + "." + target.substr(name, name_kept) + ".XXXXXX";
 }
 
+// Whether the link at `link` may be followed: in a folder that every user may write, only
+// a link of the running user's or of the folder's owner, as the kernel rules for links in
+// such folders; anyone's link elsewhere.
+bool may_follow(const std::string& link) {
+    struct stat folder {};
+    struct stat own {};
+    if (stat(folder_of(link).c_str(), &folder) != 0 || lstat(link.c_str(), &own) != 0) {
+        return false;
+    }
+    return !(folder.st_mode & S_IWOTH) || own.st_uid == geteuid() || own.st_uid == folder.st_uid;
+}
+
 // The file that `path` finally names, following symbolic links even where the last one
-// names nothing yet; `path` itself when it is no link.
+// names nothing yet; `path` itself when it is no link, and a link that may not be followed
+// is itself the file replaced.
 std::string final_target(const std::string& path) {
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
         std::vector<char> link(PATH_MAX + 1);
         const ssize_t length = readlink(target.c_str(), link.data(), PATH_MAX);
-        if (length < 0) {
+        if (length <= 0 || !may_follow(target)) {
             return target;
         }
         const std::string next(link.data(), static_cast<std::size_t>(length));
@@ -54,6 +70,22 @@ mode_t new_file_mode() {
 }
 
 }  // namespace
+
+// The temporary's name lives in a folder of its own, made for it and open to nobody
+// else, and is only ever used through that folder's descriptor: in a folder that others
+// may write, they can neither swap the file for a link nor put one in its place.
+void OutputFile::make_private_folder() {
+    std::string folder = hidden_name(target_);
+    if (mkdtemp(folder.data()) == nullptr) {
+        fail(errno);
+    }
+    private_folder_ = folder;
+    folder_ = Descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder_.get() < 0) {
+        fail(errno);
+    }
+    temporary_ = folder + "/" + temporary_leaf;
+}
 
 OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_target(path)) {
     struct stat status {};
@@ -71,12 +103,12 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_tar
     file_ = Descriptor(open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 #endif
     if (file_.get() < 0) {
-        std::string name = hidden_name(target_);
-        file_ = Descriptor(mkostemp(name.data(), O_CLOEXEC));
+        make_private_folder();
+        file_ = Descriptor(openat(folder_.get(), temporary_leaf,
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file_.get() < 0) {
             fail(errno);
         }
-        temporary_ = name;
     }
     if (fchmod(file_.get(), mode) != 0) {
         fail(errno);
@@ -84,8 +116,15 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_tar
 }
 
 OutputFile::~OutputFile() {
-    if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+    remove_private_folder();
+}
+
+void OutputFile::remove_private_folder() {
+    if (!private_folder_.empty()) {
+        unlinkat(folder_.get(), temporary_leaf, 0);
+        rmdir(private_folder_.c_str());
+        private_folder_.clear();
+        temporary_.clear();
     }
 }
 
@@ -93,29 +132,18 @@ void OutputFile::commit() {
     if (direct_) {
         return;
     }
-    if (temporary_.empty()) {
-        // An unnamed file gets a hidden name of its own, which no one else can have made,
-        // and is then renamed over the target.
-        std::string name = hidden_name(target_);
-        for (int attempt = 0; temporary_.empty(); ++attempt) {
-            std::string candidate = name;
-            const Descriptor placeholder(mkostemp(candidate.data(), O_CLOEXEC));
-            if (placeholder.get() < 0) {
-                fail(errno);
-            }
-            unlink(candidate.c_str());
-            if (linkat(AT_FDCWD, path_of_descriptor(file_.get()).c_str(), AT_FDCWD,
-                       candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temporary_ = candidate;
-            } else if (errno != EEXIST || attempt == 100) {
-                fail(errno);
-            }
+    if (private_folder_.empty()) {
+        // The unnamed file gets its name in a folder of its own, then takes the target's.
+        make_private_folder();
+        if (linkat(AT_FDCWD, path_of_descriptor(file_.get()).c_str(), folder_.get(),
+                   temporary_leaf, AT_SYMLINK_FOLLOW) != 0) {
+            fail(errno);
         }
     }
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (renameat(folder_.get(), temporary_leaf, AT_FDCWD, target_.c_str()) != 0) {
         fail(errno);
     }
-    temporary_.clear();
+    remove_private_folder();
 }
 
 void OutputFile::fail(int error_number) const {

@@ -90,7 +90,7 @@ Destination::Destination(const std::string& path) : path_(path) {
     if (!score2wav::is_standard_output(path)) {
         const SignalsHeld held;
         file_.emplace(path);
-        remove_on_signal(file_->temporary_name());
+        remove_on_signal(file_->temporary_name(), file_->private_folder());
     }
 }
 
@@ -118,7 +118,7 @@ void Destination::commit() {
     if (file_) {
         const SignalsHeld held;
         file_->commit();
-        remove_on_signal("");
+        remove_on_signal("", "");
     }
 }
 

@@ -13,12 +13,17 @@ namespace {
 
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The temporary's path, read by the handler: only written while the signals are held.
+// The temporary's path and its folder's, read by the handler: only written while the
+// signals are held.
 char temporary_path[PATH_MAX + 1];
+char folder_path[PATH_MAX + 1];
 
 extern "C" void remove_and_end(int signal) {
     if (temporary_path[0] != '\0') {
         unlink(temporary_path);
+    }
+    if (folder_path[0] != '\0') {
+        rmdir(folder_path);
     }
     std::signal(signal, SIG_DFL);
     raise(signal);
@@ -50,14 +55,20 @@ void install_once() {
     static_cast<void>(installed);
 }
 
+// A path too long to hold is not kept at all: a cut one could name another file.
+template <std::size_t size>
+void keep(char (&kept)[size], const std::string& path) {
+    const std::size_t length = path.size() < size ? path.size() : 0;
+    std::memcpy(kept, path.data(), length);
+    kept[length] = '\0';
+}
+
 }  // namespace
 
-void remove_on_signal(const std::string& temporary) {
+void remove_on_signal(const std::string& temporary, const std::string& folder) {
     install_once();
-    // A path too long to hold is not kept at all: a cut one could name another file.
-    const std::size_t length = temporary.size() < sizeof temporary_path ? temporary.size() : 0;
-    std::memcpy(temporary_path, temporary.data(), length);
-    temporary_path[length] = '\0';
+    keep(temporary_path, temporary);
+    keep(folder_path, folder);
 }
 
 SignalsHeld::SignalsHeld() {

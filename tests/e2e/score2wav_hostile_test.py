@@ -27,6 +27,16 @@ LONG_SCORE = "".join(f"{name} 4 8\n" for name in "CDEFGA" * 40)
 LONG_OPTIONS = ["--jobs", "1", "--harmonics", "1000"]
 
 
+def usable_by_everybody(path):
+    """True when every folder on the way to `path` and the file itself may be run by any user."""
+    path = os.path.realpath(path)
+    while path != "/":
+        if not os.stat(path).st_mode & stat.S_IXOTH:
+            return False
+        path = os.path.dirname(path)
+    return True
+
+
 def limit_file_size(kib):
     def limit():
         resource.setrlimit(resource.RLIMIT_FSIZE, (kib * 1024, kib * 1024))
@@ -161,11 +171,15 @@ class AnotherUser(Workspace):
             "            except OSError:\n"
             "                pass\n")
         nobody = pwd.getpwnam("nobody")
+        python = next((path for path in (sys.executable, "/usr/bin/python3")
+                       if usable_by_everybody(path)), None)
+        if python is None:
+            self.skipTest("no Python interpreter that nobody may run")
 
         def become_nobody():
             os.setgid(nobody.pw_gid)
             os.setuid(nobody.pw_uid)
-        attacker = subprocess.Popen([sys.executable, "-c", swapper, shared, victim, "5"],
+        attacker = subprocess.Popen([python, "-c", swapper, shared, victim, "5"],
                                     preexec_fn=become_nobody)
         try:
             for jobs in ("1", "4"):
@@ -176,6 +190,23 @@ class AnotherUser(Workspace):
             attacker.wait()
         self.assertEqual(read_bytes(victim), b"root's own data")
         self.assertEqual(stat.S_IMODE(os.stat(victim).st_mode), 0o644)
+
+    def test_a_link_that_nobody_left_in_a_shared_folder_is_not_followed(self):
+        os.chmod(self.folder, 0o755)
+        shared = os.path.join(self.folder, "shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o777)
+        victim = os.path.join(self.folder, "root_only")
+        with open(victim, "wb") as file:
+            file.write(b"root's own data")
+        out = os.path.join(shared, "out.wav")
+        os.symlink(victim, out)
+        nobody = pwd.getpwnam("nobody")
+        os.lchown(out, nobody.pw_uid, nobody.pw_gid)
+        score = self.write_score("a.txt", "A 4 1\n")
+        self.assertEqual(run(score, out).returncode, 0)
+        self.assertEqual(read_bytes(victim), b"root's own data")
+        self.assertTrue(stat.S_ISREG(os.lstat(out).st_mode))
 
 
 class QuotedText(Workspace):
