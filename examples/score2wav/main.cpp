@@ -87,10 +87,10 @@ int main(int argc, char** argv) {
         convert(options);
     } catch (const road::SettingError& error) {
         std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
-                  << error.reason() << '\n' << score2wav::usage();
+                  << error.reason() << '\n' << score2wav::try_help;
         return exit_usage;
     } catch (const score2wav::UsageError& error) {
-        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::usage();
+        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::try_help;
         return exit_usage;
     } catch (const std::bad_alloc&) {
         std::cerr << "score2wav: out of memory\n";
