@@ -5,7 +5,6 @@
 #include <iostream>
 #include <new>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,8 +16,8 @@
 #include "output.h"
 #include "progress.h"
 #include <road/road.h>
-#include <road/score_length.h>
 #include "score_source.h"
+#include "summary.h"
 
 namespace {
 
@@ -26,13 +25,6 @@ namespace {
 // cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
 constexpr int exit_failure = 1;
 constexpr int exit_usage = 2;
-
-// The one line printed on success, e.g. "out.wav: 42 notes, 10.5 s".
-void print_summary(std::ostream& out, const std::string& output_name, std::size_t note_count,
-                   std::size_t sample_count) {
-    out << output_name << ": " << note_count << (note_count == 1 ? " note, " : " notes, ")
-        << static_cast<double>(sample_count) / road::sample_rate << " s\n";
-}
 
 std::vector<float> render(const road::Score& score, const score2wav::Options& options) {
     std::optional<score2wav::ProgressLine> progress;
@@ -55,11 +47,7 @@ void convert(const score2wav::Options& options) {
         throw std::runtime_error(score2wav::out_of_memory(samples));
     }
     if (!options.quiet) {
-        // Standard output holds nothing but the WAV file when it is the file.
-        const bool to_standard_output = options.output_path == "-";
-        print_summary(to_standard_output ? std::cerr : std::cout,
-                      to_standard_output ? "standard output" : options.output_path,
-                      score.notes.size(), samples);
+        score2wav::print_summary(options.output_path, score.notes.size(), samples);
     }
 }
 

@@ -1,5 +1,5 @@
 """End-to-end tests of score2wav as a command-line tool: atomic output, pipes, length limits
-checked before rendering, the progress line, the version and the manual page.
+checked before rendering, the progress line, the summary, the version and the manual page.
 
 Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE VERSION [unittest arguments...]
 The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
@@ -306,7 +306,7 @@ class Progress(Workspace):
         count, (code, shown, stdout) = self.long_render(
             lambda args: run_on_terminal(args, "stderr"))
         self.assertEqual(code, 0, shown)
-        self.assertTrue(stdout.endswith(f": {count} notes, {2 * count} s\n"), stdout)
+        self.assertIn(f": {count} notes, ", stdout)
         line = self.line(count)
         lines = line.findall(shown)
         self.assertGreater(len(lines), 0, repr(shown))
@@ -329,6 +329,37 @@ class Progress(Workspace):
                 _, result = self.long_render(lambda args: run_on_terminal(args, "stderr"),
                                              *options)
                 self.assertEqual(result, (0, "", ""))
+
+
+class Summary(Workspace):
+    def test_lengths_of_a_minute_or_more_are_minutes_and_seconds(self):
+        # One partial renders a minute of sound fast; under a minute stays in seconds.
+        cases = [
+            ("A 4 2\n", [], "1 note, 0.5 s"),
+            ("A 4 1\nC 4 1\n", ["--unit", "29.99"], "2 notes, 59.98 s"),
+            ("A 4 1\nC 4 1\n", ["--unit", "30"], "2 notes, 1:00.00"),
+            ("A 4 1\n", ["--unit", "62.5"], "1 note, 1:02.50"),
+        ]
+        out = self.output("out.wav")
+        for text, options, summary in cases:
+            with self.subTest(summary=summary):
+                score = self.write_score("score.txt", text)
+                result = run(score, out, "--harmonics", "1", *options)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, f"{out}: {summary}\n", ""))
+
+    def test_summary_that_cannot_be_written_is_a_failure(self):
+        score = self.write_score("a.txt", "A 4 1\n")
+        cases = [
+            ([], 1, "score2wav: cannot write the summary to standard output\n"),
+            (["--quiet"], 0, ""),
+        ]
+        for options, code, message in cases:
+            with self.subTest(options=options), open("/dev/full", "w") as full:
+                result = subprocess.run([base.SCORE2WAV, score, self.output("out.wav"), *options],
+                                        stdout=full, stderr=subprocess.PIPE, text=True,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr), (code, message))
 
 
 class Installed(unittest.TestCase):
