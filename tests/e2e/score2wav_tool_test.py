@@ -285,8 +285,9 @@ class Progress(Workspace):
         return path
 
     @staticmethod
-    def line(count):
-        return re.compile(rf"\r\x1b\[Krendering: (\d+) of {count} notes, (\d+) %, "
+    def line(count, on_terminal=True):
+        return re.compile((r"\r\x1b\[K" if on_terminal else "") +
+                          rf"rendering: (\d+) of {count} notes, (\d+) %, "
                           r"\d+:\d\d elapsed(, \d+:\d\d left)?")
 
     def long_render(self, runner, *options):
@@ -314,10 +315,23 @@ class Progress(Workspace):
         done = [int(notes) for notes, _, _ in lines]
         self.assertEqual(done, sorted(done))
 
-    def test_forced_line_on_a_pipe(self):
-        count, result = self.long_render(lambda args: run_bytes(*args), "--progress")
+    def test_forced_lines_on_a_pipe_are_plain(self):
+        def timed(args):
+            start = time.monotonic()
+            return run_bytes(*args), time.monotonic() - start
+        count, (result, seconds) = self.long_render(timed, "--progress")
         self.assertEqual(result.returncode, 0)
-        self.assertRegex(result.stderr.decode(), self.line(count))
+        self.assertIn(f": {count} notes, ", result.stdout.decode())
+        stderr = result.stderr.decode()
+        self.assertIsNone(re.search(r"[\x00-\x09\x0b-\x1f\x7f]", stderr), repr(stderr))
+        self.assertTrue(stderr.endswith("\n"), repr(stderr))
+        lines = [self.line(count, on_terminal=False).fullmatch(shown)
+                 for shown in stderr.splitlines()]
+        self.assertTrue(lines and all(lines), repr(stderr))
+        done = [int(line[1]) for line in lines]
+        self.assertEqual(done, sorted(done))
+        # The first after a second, then one every five, never redrawn as on a terminal.
+        self.assertLessEqual(len(lines), 1 + math.ceil(seconds / 5))
 
     def test_pipe_gets_no_line(self):
         _, result = self.long_render(lambda args: run(*args))
