@@ -1,5 +1,6 @@
 """End-to-end tests of score2wav as a command-line tool: atomic output, pipes, length limits
-checked before rendering, the progress line, the summary, the version and the manual page.
+checked before rendering, the progress line, the summary, threads, the version and the
+manual page.
 
 Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE VERSION [unittest arguments...]
 The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
@@ -374,6 +375,40 @@ class Summary(Workspace):
                                         stdout=full, stderr=subprocess.PIPE, text=True,
                                         check=False)
                 self.assertEqual((result.returncode, result.stderr), (code, message))
+
+
+class Threads(Workspace):
+    """How many threads render, counted in /proc while they run, not timed: the helper
+    threads of a window all live until its distinct notes are rendered."""
+
+    @unittest.skipUnless(os.path.isdir("/proc/self/task"), "no /proc to count threads in")
+    def test_threads_of_a_render(self):
+        # 84 distinct notes, rendered in a second or so on one thread.
+        names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+        score = self.write_score("distinct.txt", "".join(
+            f"{name} {height} 1\n" for height in range(1, 8) for name in names))
+        help_text = run("--help").stdout
+        default = int(re.search(r"\(default (\d+), one per core\)", help_text)[1])
+        if (os.cpu_count() or 1) > 1:
+            self.assertGreater(default, 1, "one thread per core")
+        cases = [([], min(default, 84)), (["--jobs", "1"], 1), (["-j3"], 3), (["-j", "3"], 3)]
+        for options, threads in cases:
+            with self.subTest(options=options):
+                self.assertEqual(self.peak_threads(score, *options), threads)
+
+    def peak_threads(self, score, *options):
+        child = subprocess.Popen([base.SCORE2WAV, score, self.output("out.wav"),
+                                  "--harmonics", "100", *options],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        peak = 0
+        while child.poll() is None:
+            try:
+                peak = max(peak, len(os.listdir(f"/proc/{child.pid}/task")))
+            except FileNotFoundError:
+                break
+            time.sleep(0.001)
+        self.assertEqual(child.returncode, 0)
+        return peak
 
 
 class Installed(unittest.TestCase):
