@@ -1,8 +1,8 @@
 """End-to-end tests of score2wav as a command-line tool: atomic output, pipes, length limits
-checked before rendering, the progress line, the summary, threads, the version and the
-manual page.
+checked before rendering, the progress line, the summary, threads, the version, the manual
+page and the bash completion.
 
-Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE VERSION [unittest arguments...]
+Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE COMPLETION VERSION [unittest arguments...]
 The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
 build; tests that limit the address space then skip.
 """
@@ -26,6 +26,7 @@ import score2wav_test as base
 from score2wav_test import Workspace, run
 
 MANUAL_PAGE = ""
+COMPLETION = ""
 VERSION = ""
 MAX_WAV_SAMPLES = 2147483629
 SANITIZED = bool(os.environ.get("SCORETONE_SANITIZE"))
@@ -411,6 +412,68 @@ class Threads(Workspace):
         return peak
 
 
+@unittest.skipIf(shutil.which("bash") is None, "bash is not installed")
+class Completion(Workspace):
+    """The completion function called as bash calls it, which splits "--unit=0.5" into the
+    words "--unit", "=" and "0.5"; it needs none of bash-completion's helpers."""
+
+    SCRIPT = r"""
+source "$1" || exit
+[[ $(complete -p score2wav) == "complete -F _score2wav score2wav" ]] || exit
+compopt() { :; }  # only a completion that bash itself runs may change its options
+cur=$2
+shift 2
+COMP_WORDS=(score2wav "$@")
+COMP_CWORD=$#
+_score2wav score2wav "$cur" "${COMP_WORDS[COMP_CWORD - 1]}"
+printf '%s\n' "${COMPREPLY[@]}"
+"""
+
+    def complete(self, *words):
+        """The replies for the last of `words`, as a set."""
+        cur = "" if words[-1] == "=" else words[-1]
+        result = subprocess.run(["bash", "--norc", "--noprofile", "-c", self.SCRIPT, "bash",
+                                 COMPLETION, cur, *words], cwd=self.folder,
+                                capture_output=True, text=True, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        return set(result.stdout.split("\n")) - {""}
+
+    def test_every_option_of_the_help_is_offered(self):
+        options = set(re.findall(r"(?<![\w-])(--?[a-z]+)", run("--help").stdout)) | {"--"}
+        self.assertIn("-j", options)
+        self.assertEqual(self.complete("-"), options)
+
+    def test_replies(self):
+        for name in ("song.txt", "other.txt", "take.wav", "notes.md"):
+            self.write_score(name, "")
+        cores = {str(jobs) for jobs in range(1, min(os.cpu_count() or 1, 256) + 1)}
+        scores, wavs = {"out", "other.txt", "song.txt"}, {"out", "take.wav"}
+        cases = [
+            (["--h"], {"--harmonics", "--help"}),
+            ([""], scores),
+            (["s"], {"song.txt"}),
+            (["n"], {"notes.md"}),  # no score of that start: any file
+            (["--unit", "=", "0.5", "-q", "song.txt", ""], wavs),
+            (["song.txt", "-j", "4", ""], wavs),
+            (["a", "=", "b.txt", ""], wavs),  # a path with "="
+            (["song.txt", "take.wav", ""], set()),
+            (["--", ""], scores),
+            (["--", "-q", ""], wavs),  # after "--" a path
+            (["--unit", ""], set()),
+            (["--unit", "="], set()),
+            (["--harmonics", "=", "1"], set()),
+            (["--quiet", "="], set()),
+            (["--jobs", ""], cores),
+            (["-j", ""], cores),
+            (["-qj", ""], cores),
+            (["--jobs", "="], cores),
+            (["--jobs", "=", "1"], {jobs for jobs in cores if jobs.startswith("1")}),
+        ]
+        for words, replies in cases:
+            with self.subTest(words=words):
+                self.assertEqual(self.complete(*words), replies)
+
+
 class Installed(unittest.TestCase):
     def test_version(self):
         result = run("--version")
@@ -425,5 +488,5 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    base.SCORE2WAV, MANUAL_PAGE, VERSION = sys.argv[1:4]
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])
+    base.SCORE2WAV, MANUAL_PAGE, COMPLETION, VERSION = sys.argv[1:5]
+    unittest.main(argv=[sys.argv[0], *sys.argv[5:]])
