@@ -6,7 +6,6 @@
 #include <iostream>
 #include <new>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "conversion.h"
 #include "options.h"
 #include "output.h"
+#include "summary.h"
 
 namespace {
 
@@ -27,13 +27,6 @@ namespace {
 // cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
 constexpr int exit_failure = 1;
 constexpr int exit_usage = 2;
-
-// The one line printed on success, e.g. "out.wav: 42 notes, 10.5 s".
-void print_summary(std::ostream& out, const std::string& output_name, std::size_t note_count,
-                   std::size_t sample_count) {
-    out << output_name << ": " << note_count << (note_count == 1 ? " note, " : " notes, ")
-        << static_cast<double>(sample_count) / road::sample_rate << " s\n";
-}
 
 }  // namespace
 
@@ -61,16 +54,15 @@ int main(int argc, char** argv) {
         }
         const score2wav::Converted done = score2wav::convert(options);
         if (!options.quiet) {
-            // Standard output holds nothing but the WAV file when it is the file.
-            print_summary(done.to_standard_output ? std::cerr : std::cout, done.output_name,
-                          done.notes, done.samples);
+            score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
+                                     done.samples);
         }
     } catch (const road::SettingError& error) {
         std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
-                  << error.reason() << '\n' << score2wav::usage();
+                  << error.reason() << '\n' << score2wav::try_help;
         return exit_usage;
     } catch (const score2wav::UsageError& error) {
-        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::usage();
+        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::try_help;
         return exit_usage;
     } catch (const std::bad_alloc&) {
         std::cerr << "score2wav: out of memory\n";

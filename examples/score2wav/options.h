@@ -29,14 +29,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The line printed after the reason of a usage error, with its line feed.
+constexpr const char* try_help = "Try 'score2wav --help'.\n";
+
 // The option that gives `setting`, such as "--unit".
 std::string option_of(road::Setting setting);
 
 // The usage text, several lines, each ended by a line feed.
 std::string usage();
 
-// Reads the arguments that follow the program name. --help anywhere among them asks for the
-// usage text, else --version for the version; throws UsageError for anything it cannot use.
+// Reads the arguments that follow the program name, as GNU tools do: "--unit=0.5" or
+// "--unit 0.5", "-j4" or "-j 4", short switches together ("-qj4"), "--" before arguments
+// that are paths whatever they begin with, and "-" alone as a path. --help (-h) anywhere
+// asks for the usage text, else --version for the version, whatever else is wrong;
+// otherwise the first problem in order is thrown, as UsageError or road::SettingError.
 Options parse_options(const std::vector<std::string>& args);
 
 }  // namespace score2wav

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace score2wav {
 
 namespace {
@@ -12,6 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto first_draw = std::chrono::seconds(1);
 constexpr auto redraw = std::chrono::milliseconds(100);
+constexpr auto next_plain_line = std::chrono::seconds(5);
 constexpr const char* clear_line = "\r\033[K";
 
 // Whole seconds as "M:SS", or "H:MM:SS" from an hour on.
@@ -28,7 +31,8 @@ std::string clock_time(long long seconds) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::size_t total) : total_(total), start_(Clock::now()) {
+ProgressLine::ProgressLine(std::size_t total)
+    : total_(total), start_(Clock::now()), on_terminal_(isatty(STDERR_FILENO) == 1) {
     try {
         display_ = std::thread([this] { show(); });
     } catch (const std::system_error&) {
@@ -45,7 +49,7 @@ ProgressLine::~ProgressLine() {
     if (display_.joinable()) {
         display_.join();
     }
-    if (drawn_) {
+    if (drawn_ && on_terminal_) {
         std::fputs(clear_line, stderr);
     }
 }
@@ -62,19 +66,23 @@ void ProgressLine::show() {
     do {
         draw(Clock::now() - start_);
         drawn_ = true;
-    } while (!wake_.wait_for(lock, redraw, [this] { return finished_; }));
+    } while (!wake_.wait_for(lock, on_terminal_ ? redraw : next_plain_line,
+                             [this] { return finished_; }));
 }
 
 void ProgressLine::draw(Clock::duration elapsed) const {
     const std::size_t done = done_.load(std::memory_order_relaxed);
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    std::string line = clear_line;
+    std::string line = on_terminal_ ? clear_line : "";
     line += "rendering: " + std::to_string(done) + " of " + std::to_string(total_) +
             " notes, " + std::to_string(total_ == 0 ? 100 : done * 100 / total_) + " %, " +
             clock_time(static_cast<long long>(seconds)) + " elapsed";
     if (done > 0) {
         const double left = seconds * static_cast<double>(total_ - done) / static_cast<double>(done);
         line += ", " + clock_time(static_cast<long long>(left + 0.5)) + " left";
+    }
+    if (!on_terminal_) {
+        line += '\n';
     }
     std::fputs(line.c_str(), stderr);
 }

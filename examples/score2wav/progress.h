@@ -11,9 +11,10 @@
 
 namespace score2wav {
 
-// One line on standard error that shows how far a render has come: notes rendered of
-// `total`, percent, time elapsed and time left. It appears once a second has passed, is
-// redrawn ten times a second and is cleared when the object goes.
+// Shows on standard error how far a render has come: notes rendered of `total`, percent,
+// time elapsed and time left, once a second has passed. On a terminal it is one line,
+// redrawn ten times a second and cleared when the object goes; elsewhere, as in a pipe or
+// a log, plain lines follow one another every five seconds.
 class ProgressLine {
 public:
     explicit ProgressLine(std::size_t total);
@@ -30,6 +31,7 @@ private:
 
     const std::size_t total_;
     const std::chrono::steady_clock::time_point start_;
+    const bool on_terminal_;
     std::atomic<std::size_t> done_{0};
     std::mutex mutex_;
     std::condition_variable wake_;

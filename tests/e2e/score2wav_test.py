@@ -79,8 +79,9 @@ def fundamental(windowed, expected):
     return max(fine, key=lambda f: goertzel_power(windowed, f))
 
 
-def run(*args):
-    return subprocess.run([SCORE2WAV, *args], capture_output=True, text=True, check=False)
+def run(*args, **kwargs):
+    return subprocess.run([SCORE2WAV, *args], capture_output=True, text=True, check=False,
+                          **kwargs)
 
 
 class Workspace(unittest.TestCase):
@@ -268,7 +269,57 @@ class Jobs(Workspace):
         self.assertEqual((code, stderr, wav), (1, f'score2wav: {score}: Line 3: unknown note "H"\n', None))
 
 
-USAGE = "usage: score2wav SCORE OUT.wav [--unit SECONDS] [--harmonics N] [--jobs N]"
+USAGE = "usage: score2wav [OPTION]... SCORE OUT.wav"
+TRY_HELP = "Try 'score2wav --help'.\n"
+
+
+class OptionForms(Workspace):
+    """Every way of giving an option does what its long form does."""
+
+    def setUp(self):
+        super().setUp()
+        self.score = self.write_score("two.txt", "A 4 1\nC# 5 2\n")
+
+    def result(self, args, cwd=None):
+        """(exit code, stdout, stderr, WAV bytes) of a render to out.wav."""
+        out = self.output("out.wav")
+        result = run(*[out if arg == "OUT" else arg for arg in args], cwd=cwd)
+        wav = None
+        if os.path.exists(out):
+            with open(out, "rb") as wav_file:
+                wav = wav_file.read()
+            os.remove(out)
+        return result.returncode, result.stdout.replace(out, "OUT"), result.stderr, wav
+
+    def test_forms_match_the_long_form(self):
+        score = self.score
+        cases = [
+            # Options before, between and after the paths.
+            (["--unit=0.5", score, "OUT"], [score, "OUT", "--unit", "0.5"]),
+            ([score, "--harmonics=1", "OUT"], [score, "OUT", "--harmonics", "1"]),
+            ([score, "OUT", "-j", "4"], [score, "OUT", "--jobs", "4"]),
+            ([score, "OUT", "-j4"], [score, "OUT", "--jobs", "4"]),
+            ([score, "OUT", "-q"], [score, "OUT", "--quiet"]),
+            (["-qj4", "--unit=0.5", score, "OUT"],
+             [score, "OUT", "--quiet", "--jobs", "4", "--unit", "0.5"]),
+            (["--unit=0.5", "--", score, "OUT"], [score, "OUT", "--unit", "0.5"]),
+        ]
+        for form, long_form in cases:
+            with self.subTest(form=form):
+                expected = self.result(long_form)
+                self.assertEqual(expected[0], 0)
+                self.assertEqual(self.result(form), expected)
+
+    def test_double_dash_lets_a_path_begin_with_a_dash(self):
+        os.rename(self.score, os.path.join(self.folder, "-x.txt"))
+        reference = self.result([os.path.join(self.folder, "-x.txt"), "OUT"])
+        self.assertEqual(reference[0], 0)
+        code, stdout, stderr, _ = self.result(["--", "-x.txt", "-y.wav"], cwd=self.folder)
+        self.assertEqual((code, stdout, stderr), (0, "-y.wav: 2 notes, 0.75 s\n", ""))
+        with open(os.path.join(self.folder, "-y.wav"), "rb") as wav_file:
+            self.assertEqual(wav_file.read(), reference[3])
+        self.assertEqual(self.result(["-x.txt", "OUT"], cwd=self.folder)[:3],
+                         (2, "", 'score2wav: unknown option "-x"\n' + TRY_HELP))
 
 
 class BadInvocations(Workspace):
@@ -293,24 +344,39 @@ class BadInvocations(Workspace):
             ([good, "--unit", "0.5"], "missing the output path"),
             ([good, out, "extra"], 'unexpected argument "extra"'),
             ([good, out, "--jobz", "2"], 'unknown option "--jobz"'),
+            ([good, out, "--jobz=2"], 'unknown option "--jobz=2"'),
             ([good, out, "-u"], 'unknown option "-u"'),
+            ([good, out, "-qx"], 'unknown option "-x"'),
             ([good, out, "--unit"], "--unit needs a value"),
             ([good, out, "--harmonics"], "--harmonics needs a value"),
             ([good, out, "--jobs"], "--jobs needs a value"),
+            ([good, out, "-j"], "-j needs a value"),
+            ([good, out, "-qj"], "-j needs a value"),
+            ([good, out, "--quiet=1"], "--quiet takes no value"),
+            ([good, out, "--progress="], "--progress takes no value"),
+            (["--help=yes"], "--help takes no value"),
+            # After "--" every argument is a path, even one that looks like an option.
+            (["--", "--help"], "missing the output path"),
+            ([good, out, "--", "-q"], 'unexpected argument "-q"'),
+            # The first problem in order is the one told.
+            ([good, out, "--unit=0", "--jobz"], '--unit must be finite seconds above 0, got "0"'),
+            ([good, out, "--jobz", "--unit=0"], 'unknown option "--jobz"'),
         ]
-        cases += [([good, out, "--unit", unit],
-                   f'--unit must be finite seconds above 0, got "{unit}"')
-                  for unit in ["0", "-0.25", "nan", "inf", "1e39", "0.25s", "", "quarter"]]
+        cases += [([good, out, *form], f'--unit must be finite seconds above 0, got "{unit}"')
+                  for unit in ["0", "-0.25", "nan", "inf", "1e39", "0.25s", "", "quarter"]
+                  for form in (["--unit", unit], [f"--unit={unit}"])]
         cases += [([good, out, "--harmonics", count],
                    f'--harmonics must be an integer from 1 to 1000, got "{count}"')
                   for count in ["0", "-3", "1001", "2.5", "8x", "", "99999999999"]]
-        cases += [([good, out, "--jobs", jobs],
-                   f'--jobs must be an integer from 1 to 256, got "{jobs}"')
-                  for jobs in ["0", "-1", "+4", "257", "2.5", "four", "", "4294967297"]]
+        cases += [([good, out, *form], f'--jobs must be an integer from 1 to 256, got "{jobs}"')
+                  for jobs in ["0", "-1", "+4", "257", "2.5", "four", "", "4294967297"]
+                  for form in (["--jobs", jobs], ["-j", jobs], [f"-j{jobs}"], [f"--jobs={jobs}"])
+                  if form != ["-j"]]
         for args, reason in cases:
             with self.subTest(args=args):
-                stderr = self.check_failure(args, 2, f"score2wav: {reason}\n")
-                self.assertIn(USAGE, stderr)
+                # One line with the reason and one that points to the help, never the help.
+                stderr = self.check_failure(args, 2, "")
+                self.assertEqual(stderr, f"score2wav: {reason}\n{TRY_HELP}")
 
     def test_library_errors(self):
         missing = os.path.join(self.folder, "missing.txt")
@@ -338,8 +404,11 @@ class BadInvocations(Workspace):
         with open(self.out, "rb") as old:
             self.assertEqual(old.read(), b"previous render")
 
-    def test_help(self):
-        for args in (["--help"], [self.good, "--bogus", "--help"]):
+    def test_help_wins_wherever_it_stands(self):
+        cases = [["--help"], ["-h"], ["-qh"], [self.good, "--bogus", "--help"],
+                 ["--version", "--help"], ["--help", "--version"], ["--version", "-h"],
+                 ["--unit=abc", self.good, "-h"]]
+        for args in cases:
             with self.subTest(args=args):
                 result = run(*args)
                 self.assertEqual((result.returncode, result.stderr), (0, ""))

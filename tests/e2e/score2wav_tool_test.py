@@ -1,7 +1,8 @@
 """End-to-end tests of score2wav as a command-line tool: atomic output, pipes, length limits
-checked before rendering, the progress line, the version and the manual page.
+checked before rendering, the progress line, the summary, threads, the version, the manual
+page and the bash completion.
 
-Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE VERSION [unittest arguments...]
+Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE COMPLETION VERSION [unittest arguments...]
 The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
 build; tests that limit the address space then skip.
 """
@@ -25,6 +26,7 @@ import score2wav_test as base
 from score2wav_test import Workspace, run
 
 MANUAL_PAGE = ""
+COMPLETION = ""
 VERSION = ""
 MAX_WAV_SAMPLES = 2147483629
 SANITIZED = bool(os.environ.get("SCORETONE_SANITIZE"))
@@ -286,8 +288,9 @@ class Progress(Workspace):
         return path
 
     @staticmethod
-    def line(count):
-        return re.compile(rf"\r\x1b\[Krendering: (\d+) of {count} notes, (\d+) %, "
+    def line(count, on_terminal=True):
+        return re.compile((r"\r\x1b\[K" if on_terminal else "") +
+                          rf"rendering: (\d+) of {count} notes, (\d+) %, "
                           r"\d+:\d\d elapsed(, \d+:\d\d left)?")
 
     def long_render(self, runner, *options):
@@ -307,7 +310,7 @@ class Progress(Workspace):
         count, (code, shown, stdout) = self.long_render(
             lambda args: run_on_terminal(args, "stderr"))
         self.assertEqual(code, 0, shown)
-        self.assertTrue(stdout.endswith(f": {count} notes, {2 * count} s\n"), stdout)
+        self.assertIn(f": {count} notes, ", stdout)
         line = self.line(count)
         lines = line.findall(shown)
         self.assertGreater(len(lines), 0, repr(shown))
@@ -315,10 +318,23 @@ class Progress(Workspace):
         done = [int(notes) for notes, _, _ in lines]
         self.assertEqual(done, sorted(done))
 
-    def test_forced_line_on_a_pipe(self):
-        count, result = self.long_render(lambda args: run_bytes(*args), "--progress")
+    def test_forced_lines_on_a_pipe_are_plain(self):
+        def timed(args):
+            start = time.monotonic()
+            return run_bytes(*args), time.monotonic() - start
+        count, (result, seconds) = self.long_render(timed, "--progress")
         self.assertEqual(result.returncode, 0)
-        self.assertRegex(result.stderr.decode(), self.line(count))
+        self.assertIn(f": {count} notes, ", result.stdout.decode())
+        stderr = result.stderr.decode()
+        self.assertIsNone(re.search(r"[\x00-\x09\x0b-\x1f\x7f]", stderr), repr(stderr))
+        self.assertTrue(stderr.endswith("\n"), repr(stderr))
+        lines = [self.line(count, on_terminal=False).fullmatch(shown)
+                 for shown in stderr.splitlines()]
+        self.assertTrue(lines and all(lines), repr(stderr))
+        done = [int(line[1]) for line in lines]
+        self.assertEqual(done, sorted(done))
+        # The first after a second, then one every five, never redrawn as on a terminal.
+        self.assertLessEqual(len(lines), 1 + math.ceil(seconds / 5))
 
     def test_pipe_gets_no_line(self):
         _, result = self.long_render(lambda args: run(*args))
@@ -330,6 +346,133 @@ class Progress(Workspace):
                 _, result = self.long_render(lambda args: run_on_terminal(args, "stderr"),
                                              *options)
                 self.assertEqual(result, (0, "", ""))
+
+
+class Summary(Workspace):
+    def test_lengths_of_a_minute_or_more_are_minutes_and_seconds(self):
+        # One partial renders a minute of sound fast; under a minute stays in seconds.
+        cases = [
+            ("A 4 2\n", [], "1 note, 0.5 s"),
+            ("A 4 1\nC 4 1\n", ["--unit", "29.99"], "2 notes, 59.98 s"),
+            ("A 4 1\nC 4 1\n", ["--unit", "30"], "2 notes, 1:00.00"),
+            ("A 4 1\n", ["--unit", "62.5"], "1 note, 1:02.50"),
+        ]
+        out = self.output("out.wav")
+        for text, options, summary in cases:
+            with self.subTest(summary=summary):
+                score = self.write_score("score.txt", text)
+                result = run(score, out, "--harmonics", "1", *options)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (0, f"{out}: {summary}\n", ""))
+
+    def test_summary_that_cannot_be_written_is_a_failure(self):
+        score = self.write_score("a.txt", "A 4 1\n")
+        cases = [
+            ([], 1, "score2wav: cannot write the summary to standard output\n"),
+            (["--quiet"], 0, ""),
+        ]
+        for options, code, message in cases:
+            with self.subTest(options=options), open("/dev/full", "w") as full:
+                result = subprocess.run([base.SCORE2WAV, score, self.output("out.wav"), *options],
+                                        stdout=full, stderr=subprocess.PIPE, text=True,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr), (code, message))
+
+
+class Threads(Workspace):
+    """How many threads render, counted in /proc while they run, not timed: the helper
+    threads of a window all live until its distinct notes are rendered."""
+
+    @unittest.skipUnless(os.path.isdir("/proc/self/task"), "no /proc to count threads in")
+    def test_threads_of_a_render(self):
+        # 84 distinct notes, rendered in a second or so on one thread.
+        names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+        score = self.write_score("distinct.txt", "".join(
+            f"{name} {height} 1\n" for height in range(1, 8) for name in names))
+        help_text = run("--help").stdout
+        default = int(re.search(r"\(default (\d+), one per core\)", help_text)[1])
+        if (os.cpu_count() or 1) > 1:
+            self.assertGreater(default, 1, "one thread per core")
+        cases = [([], min(default, 84)), (["--jobs", "1"], 1), (["-j3"], 3), (["-j", "3"], 3)]
+        for options, threads in cases:
+            with self.subTest(options=options):
+                self.assertEqual(self.peak_threads(score, *options), threads)
+
+    def peak_threads(self, score, *options):
+        child = subprocess.Popen([base.SCORE2WAV, score, self.output("out.wav"),
+                                  "--harmonics", "100", *options],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        peak = 0
+        while child.poll() is None:
+            try:
+                peak = max(peak, len(os.listdir(f"/proc/{child.pid}/task")))
+            except FileNotFoundError:
+                break
+            time.sleep(0.001)
+        self.assertEqual(child.returncode, 0)
+        return peak
+
+
+@unittest.skipIf(shutil.which("bash") is None, "bash is not installed")
+class Completion(Workspace):
+    """The completion function called as bash calls it, which splits "--unit=0.5" into the
+    words "--unit", "=" and "0.5"; it needs none of bash-completion's helpers."""
+
+    SCRIPT = r"""
+source "$1" || exit
+[[ $(complete -p score2wav) == "complete -F _score2wav score2wav" ]] || exit
+compopt() { :; }  # only a completion that bash itself runs may change its options
+cur=$2
+shift 2
+COMP_WORDS=(score2wav "$@")
+COMP_CWORD=$#
+_score2wav score2wav "$cur" "${COMP_WORDS[COMP_CWORD - 1]}"
+printf '%s\n' "${COMPREPLY[@]}"
+"""
+
+    def complete(self, *words):
+        """The replies for the last of `words`, as a set."""
+        cur = "" if words[-1] == "=" else words[-1]
+        result = subprocess.run(["bash", "--norc", "--noprofile", "-c", self.SCRIPT, "bash",
+                                 COMPLETION, cur, *words], cwd=self.folder,
+                                capture_output=True, text=True, check=False)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        return set(result.stdout.split("\n")) - {""}
+
+    def test_every_option_of_the_help_is_offered(self):
+        options = set(re.findall(r"(?<![\w-])(--?[a-z]+)", run("--help").stdout)) | {"--"}
+        self.assertIn("-j", options)
+        self.assertEqual(self.complete("-"), options)
+
+    def test_replies(self):
+        for name in ("song.txt", "other.txt", "take.wav", "notes.md"):
+            self.write_score(name, "")
+        cores = {str(jobs) for jobs in range(1, min(os.cpu_count() or 1, 256) + 1)}
+        scores, wavs = {"out", "other.txt", "song.txt"}, {"out", "take.wav"}
+        cases = [
+            (["--h"], {"--harmonics", "--help"}),
+            ([""], scores),
+            (["s"], {"song.txt"}),
+            (["n"], {"notes.md"}),  # no score of that start: any file
+            (["--unit", "=", "0.5", "-q", "song.txt", ""], wavs),
+            (["song.txt", "-j", "4", ""], wavs),
+            (["a", "=", "b.txt", ""], wavs),  # a path with "="
+            (["song.txt", "take.wav", ""], set()),
+            (["--", ""], scores),
+            (["--", "-q", ""], wavs),  # after "--" a path
+            (["--unit", ""], set()),
+            (["--unit", "="], set()),
+            (["--harmonics", "=", "1"], set()),
+            (["--quiet", "="], set()),
+            (["--jobs", ""], cores),
+            (["-j", ""], cores),
+            (["-qj", ""], cores),
+            (["--jobs", "="], cores),
+            (["--jobs", "=", "1"], {jobs for jobs in cores if jobs.startswith("1")}),
+        ]
+        for words, replies in cases:
+            with self.subTest(words=words):
+                self.assertEqual(self.complete(*words), replies)
 
 
 class Installed(unittest.TestCase):
@@ -346,5 +489,5 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    base.SCORE2WAV, MANUAL_PAGE, VERSION = sys.argv[1:4]
-    unittest.main(argv=[sys.argv[0], *sys.argv[4:]])
+    base.SCORE2WAV, MANUAL_PAGE, COMPLETION, VERSION = sys.argv[1:5]
+    unittest.main(argv=[sys.argv[0], *sys.argv[5:]])

@@ -1,0 +1,71 @@
+# bash completion for score2wav: options, score files (*.txt first), WAV files, and 1 to
+# the number of cores after --jobs. It uses none of bash-completion's helpers, so it also
+# works when sourced by itself.
+
+# Folders and the files that end in $1, or any file when there are none; $2 is the word.
+_score2wav_files() {
+    compopt -o filenames
+    mapfile -t COMPREPLY < <(compgen -d -- "$2"; compgen -f -X "!*$1" -- "$2")
+    if ((${#COMPREPLY[@]} == 0)); then
+        mapfile -t COMPREPLY < <(compgen -f -- "$2")
+    fi
+}
+
+_score2wav() {
+    local cur=$2 i
+    COMPREPLY=()
+    # The arguments up to the one completed, whose "=" bash splits off as a word of its own:
+    # "--unit=0.5" is three words and one argument.
+    local -a args=()
+    for ((i = 1; i <= COMP_CWORD; i++)); do
+        if ((${#args[@]} > 0)) && [[ ${COMP_WORDS[i]} == = || ${COMP_WORDS[i - 1]} == = ]]; then
+            args[-1]+=${COMP_WORDS[i]}
+        else
+            args+=("${COMP_WORDS[i]}")
+        fi
+    done
+    local current=${args[-1]} value_of="" paths=0 ended=""
+    # Paths given so far, and the option whose value comes next, if any.
+    for ((i = 0; i < ${#args[@]} - 1; i++)); do
+        value_of=""
+        if [[ -n $ended ]]; then
+            ((paths++))
+            continue
+        fi
+        case ${args[i]} in
+            --) ended=1 ;;
+            --unit | --harmonics | --jobs) value_of=${args[i]} ;;
+            -j | -[!-]*j) value_of=--jobs ;;
+            -?*) ;;
+            *) ((paths++)) ;;
+        esac
+        if [[ -n $value_of ]] && ((i < ${#args[@]} - 2)); then
+            ((i++))  # the value itself
+            value_of=""
+        fi
+    done
+    if [[ -z $ended && -z $value_of && $current == --*=* ]]; then
+        value_of=${current%%=*}
+    fi
+    case $value_of in
+        --unit | --harmonics) return ;;  # a number only the user knows
+        --jobs)
+            local cores
+            cores=$(nproc 2>/dev/null) || cores=1
+            compopt -o nosort
+            mapfile -t COMPREPLY < <(compgen -W "$(seq 1 $((cores < 256 ? cores : 256)))" -- "$cur")
+            return
+            ;;
+        ?*) return ;;  # a switch given a value, which it does not take
+    esac
+    if [[ -z $ended && $current == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "--unit --harmonics --jobs --quiet --progress
+            --help --version -j -q -h --" -- "$cur")
+    elif ((paths == 0)); then
+        _score2wav_files .txt "$cur"
+    elif ((paths == 1)); then
+        _score2wav_files .wav "$cur"
+    fi
+}
+
+complete -F _score2wav score2wav

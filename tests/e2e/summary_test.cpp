@@ -1,0 +1,40 @@
+#include <cstddef>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "summary.h"
+
+namespace {
+
+struct Case {
+    std::size_t samples;
+    const char* length;
+};
+
+TEST(SummaryLine, LengthUnderAMinuteInSecondsElseOnAClockToTheHundredth) {
+    const Case cases[] = {
+        {0, "0 s"},
+        {705600, "16 s"},
+        {463050, "10.5 s"},
+        {2645779, "59.995 s"},        // 59.99499 s: 59.99 to the hundredth
+        {2645780, "1:00.00"},         // 59.99501 s: a minute to the hundredth
+        {2646441, "1:00.01"},
+        {138683475, "52:24.75"},
+        {158759779, "59:59.99"},      // 3599.99499 s
+        {158759780, "1:00:00.00"},    // 3599.99501 s: an hour to the hundredth
+        {2147483629, "13:31:35.77"},  // the most a WAV file holds
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(score2wav::summary_line("out.wav", 30, c.samples),
+                  std::string("out.wav: 30 notes, ") + c.length)
+            << c.samples << " samples";
+    }
+}
+
+TEST(SummaryLine, OneNoteIsSingular) {
+    EXPECT_EQ(score2wav::summary_line("standard output", 1, 22050),
+              "standard output: 1 note, 0.5 s");
+}
+
+}  // namespace
