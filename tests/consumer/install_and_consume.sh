@@ -48,6 +48,7 @@ version=$("$score2wav" --version)
 cmp "$work/score2wav.wav" "$work/find_package.wav" ||
   { echo "FAIL: the installed score2wav wrote other bytes" >&2; exit 1; }
 [ -f "$work/prefix/share/man/man1/score2wav.1" ] || { echo "FAIL: no manual page installed" >&2; exit 1; }
+[ -f "$work/prefix/share/bash-completion/completions/score2wav" ] || { echo "FAIL: no bash completion installed" >&2; exit 1; }
 echo "ok: $score2wav"
 
 cmp "$work/prefix/share/doc/scoretone/LICENSE" "$source_dir/LICENSE" ||
