@@ -37,12 +37,15 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
         const score2wav::Options options = score2wav::parse_options(args);
-        if (options.action == score2wav::Action::help) {
-            std::cout << score2wav::usage();
-            return 0;
-        }
-        if (options.action == score2wav::Action::version) {
-            std::cout << "score2wav " SCORE2WAV_VERSION "\n";
+        if (options.action != score2wav::Action::convert) {
+            std::cout << (options.action == score2wav::Action::help
+                              ? score2wav::usage()
+                              : "score2wav " SCORE2WAV_VERSION "\n")
+                      << std::flush;
+            if (!std::cout) {
+                std::cerr << "score2wav: cannot write to standard output\n";
+                return exit_failure;
+            }
             return 0;
         }
         if (score2wav::is_standard_output(options.output_path)) {

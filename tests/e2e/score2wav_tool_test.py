@@ -367,13 +367,16 @@ class Summary(Workspace):
 
     def test_summary_that_cannot_be_written_is_a_failure(self):
         score = self.write_score("a.txt", "A 4 1\n")
+        out = self.output("out.wav")
         cases = [
-            ([], 1, "score2wav: cannot write the summary to standard output\n"),
-            (["--quiet"], 0, ""),
+            ([score, out], 1, "score2wav: cannot write the summary to standard output\n"),
+            ([score, out, "--quiet"], 0, ""),
+            (["--help"], 1, "score2wav: cannot write to standard output\n"),
+            (["--version"], 1, "score2wav: cannot write to standard output\n"),
         ]
         for options, code, message in cases:
             with self.subTest(options=options), open("/dev/full", "w") as full:
-                result = subprocess.run([base.SCORE2WAV, score, self.output("out.wav"), *options],
+                result = subprocess.run([base.SCORE2WAV, *options],
                                         stdout=full, stderr=subprocess.PIPE, text=True,
                                         check=False)
                 self.assertEqual((result.returncode, result.stderr), (code, message))
