@@ -33,7 +33,7 @@ export function secondsAt(canvas, x, duration) {
 function label(seconds, step, duration) {
   if (duration < minutesFrom) {
     const decimals = String(step).split('.')[1]?.length ?? 0;
-    return `${seconds.toFixed(decimals)} s`;
+    return `${Number(seconds.toFixed(decimals))} s`;
   }
   const whole = Math.round(seconds);
   return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
