@@ -1,15 +1,19 @@
-// The playground page: picks or edits a score, has the worker render it, and offers,
-// plays and draws the result.
-import { Editor } from './editor.js';
+// The playground page: loads or edits a score, has the worker render it, and offers, plays,
+// draws and follows the result.
 import { clearCanvas } from './canvas.js';
+import { Editor } from './editor.js';
+import { drawPianoRoll } from './pianoroll.js';
+import { Playhead } from './playhead.js';
+import { ShareLink, readFragment } from './share.js';
 import { drawSpectrogram } from './sonogram.js';
+import { Sources } from './sources.js';
+import { Take } from './take.js';
+import { drawTimeAxis } from './timeline.js';
 import { drawWaveform } from './waveform.js';
-import { sampleRate, samplesOfWav } from './wav.js';
 
 const firstScore = 'ode_to_joy.txt';
 
 const element = (id) => document.getElementById(id);
-const menu = element('samples');
 const unit = element('unit');
 const harmonics = element('harmonics');
 const renderButton = element('render');
@@ -18,14 +22,47 @@ const error = element('error');
 const player = element('player');
 const download = element('download');
 const summary = element('summary');
+const pianoroll = element('pianoroll');
 const waveform = element('waveform');
 const spectrogram = element('spectrogram');
-const editor = new Editor(element('score'), element('gutter'));
+const timeaxis = element('timeaxis');
+const editor = new Editor(element('score'), element('gutter'), element('playline'));
 
 const worker = new Worker('worker.js');
 let ready = false;
-let busy = false;
-let sample = { name: 'score', text: null };  // the sample score last loaded
+let rendering = null;  // {text, name} of the render under way
+let take = null;       // the sound offered
+let renderWhenReady = false;
+
+const sources = new Sources({
+  menu: element('samples'),
+  open: element('open'),
+  dropZone: document.querySelector('.code'),
+  editor,
+  onLoad: ({ kind }) => {
+    forgetSound();
+    error.hidden = true;
+    share.changed(0);
+    if (kind !== 'link' && location.hash) {
+      history.replaceState(null, '', `${location.pathname}${location.search}`);
+    }
+  },
+});
+const share = new ShareLink(element('share'),
+  () => ({ score: editor.text, unit: unit.value, harmonics: harmonics.value }));
+// The lines of the take's notes hold while the editor holds the text rendered.
+const playhead = new Playhead(player, [pianoroll, waveform, spectrogram], (note) => {
+  editor.play(note >= 0 && editor.text === take.text ? take.score.lines[note] : 0);
+});
+
+function drawViews() {
+  if (take !== null) {
+    drawPianoRoll(pianoroll, take);
+    drawWaveform(waveform, take);
+    drawSpectrogram(spectrogram, take);
+    drawTimeAxis(timeaxis, take.duration);
+  }
+}
 
 // Nothing of an earlier render stays offered once another starts or fails.
 function forgetSound() {
@@ -37,62 +74,77 @@ function forgetSound() {
   player.removeAttribute('src');
   player.load();
   summary.textContent = '';
-  clearCanvas(waveform);
-  clearCanvas(spectrogram);
+  take = null;
+  playhead.follow(null);
+  pianoroll.drawn = null;
+  for (const canvas of [pianoroll, waveform, spectrogram, timeaxis]) {
+    clearCanvas(canvas);
+  }
 }
 
-function showError(message) {
+// Shows `message`; a line it names is marked if the editor still holds the text it is about.
+function showError(message, text = editor.text) {
   error.textContent = message;
   error.hidden = false;
   const line = /^Line (\d+):/.exec(message);
-  if (line) {
+  if (line && text === editor.text) {
     editor.mark(Number(line[1]));
   }
 }
 
 function finish() {
-  busy = false;
   progress.hidden = true;
   renderButton.disabled = !ready;
 }
 
 function render() {
-  if (!ready || busy) {
+  if (!ready || rendering !== null) {
     return;
   }
-  busy = true;
+  rendering = { text: editor.text, name: sources.name };
   renderButton.disabled = true;
   forgetSound();
   error.hidden = true;
   editor.unmark();
   progress.removeAttribute('value');
   progress.hidden = false;
-  worker.postMessage({ score: editor.text, unit: unit.value, harmonics: harmonics.value });
+  worker.postMessage({ score: rendering.text, unit: unit.value, harmonics: harmonics.value });
 }
 
-function offerSound({ wav, notes, samples }) {
-  const blob = new Blob([wav], { type: 'audio/wav' });
-  const url = URL.createObjectURL(blob);
+function offerSound(result, { text, name }) {
+  take = new Take(result, text, name);
+  const url = URL.createObjectURL(new Blob([take.wav], { type: 'audio/wav' }));
   player.src = url;
   download.href = url;
-  download.download = `${editor.text === sample.text ? sample.name : 'score'}.wav`;
+  download.download = `${name}.wav`;
+  download.textContent = `Download ${name}.wav`;
   download.hidden = false;
-  const seconds = Number((samples / sampleRate).toPrecision(6));
+  const seconds = Number(take.duration.toPrecision(6));
+  const notes = take.noteCount;
   summary.textContent = `${notes} ${notes === 1 ? 'note' : 'notes'}, ${seconds} s`;
-  const sound = samplesOfWav(wav);
-  drawWaveform(waveform, sound);
-  drawSpectrogram(spectrogram, sound);
+  drawViews();
+  playhead.follow(take);
 }
 
 worker.onmessage = ({ data }) => {
+  const rendered = rendering;
+  if (data.type === 'rendered' || data.type === 'failed') {
+    rendering = null;
+  }
   switch (data.type) {
     case 'ready':
       ready = true;
-      unit.value = data.settings.unit;
-      harmonics.value = data.settings.harmonics;
+      // A shared link may have set them already.
+      unit.value ||= data.settings.unit;
+      harmonics.value ||= data.settings.harmonics;
       harmonics.min = 1;
       harmonics.max = data.settings.maxHarmonics;
       finish();
+      share.changed(0);
+      if (renderWhenReady) {
+        renderWhenReady = false;
+        render();
+      }
       break;
     case 'progress':
       progress.max = data.total;
@@ -100,43 +152,75 @@ worker.onmessage = ({ data }) => {
       break;
     case 'rendered':
       finish();
-      offerSound(data);
+      offerSound(data, rendered);
       break;
     case 'failed':
       finish();
-      showError(data.message);
+      showError(data.message, rendered?.text);
       break;
   }
 };
 worker.onerror = (event) => {
   ready = false;
+  rendering = null;
   finish();
   showError(`The renderer stopped: ${event.message}`);
 };
 
-async function loadSample(file) {
-  const response = await fetch(`scores/${file}`);
-  const text = await response.text();
-  sample = { name: file.replace(/\.txt$/, ''), text: text.replace(/\r\n?/g, '\n') };
-  editor.text = text;
-  forgetSound();
-  error.hidden = true;
-}
-
-async function listSamples() {
-  const response = await fetch('scores/index.json');
-  for (const { file, title } of await response.json()) {
-    menu.add(new Option(title, file, false, file === firstScore));
+// Loads the score of the page's link, if it holds one, with its settings, and renders it.
+async function openLink() {
+  const shared = await readFragment(location.hash.slice(1));
+  if (shared === null || !sources.openLink(shared.score)) {
+    return false;
   }
-  await loadSample(menu.value);
+  unit.value = shared.unit ?? unit.value;
+  harmonics.value = shared.harmonics ?? harmonics.value;
+  share.changed(0);
+  if (ready) {
+    render();
+  } else {
+    renderWhenReady = true;
+  }
+  return true;
 }
 
-menu.addEventListener('change', () => loadSample(menu.value));
+async function start() {
+  await sources.listSamples();
+  let failure = null;
+  const opened = await openLink().catch((reason) => {
+    failure = reason;
+    return false;
+  });
+  if (!opened) {
+    await sources.pickSample(firstScore);
+  }
+  if (failure) {
+    showError(failure.message);
+  }
+}
+
+for (const field of [editor.textarea, unit, harmonics]) {
+  field.addEventListener('input', () => share.changed());
+}
 renderButton.addEventListener('click', render);
+// Ctrl+Enter anywhere renders, and so does Enter in a setting.
 document.addEventListener('keydown', (event) => {
-  if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+  const inSetting = event.target === unit || event.target === harmonics;
+  if (event.key === 'Enter' && (event.ctrlKey || event.metaKey || inSetting)) {
     event.preventDefault();
     render();
   }
 });
-listSamples().catch((failure) => showError(`The sample scores did not load: ${failure}`));
+window.addEventListener('hashchange', () => {
+  openLink().catch((failure) => showError(failure.message));
+});
+// The views follow the page's width.
+let drawnWidth = 0;
+new ResizeObserver(([entry]) => {
+  const width = entry.contentRect.width;
+  if (width !== drawnWidth) {
+    drawnWidth = width;
+    drawViews();
+  }
+}).observe(element('views'));
+start().catch((failure) => showError(`The sample scores did not load: ${failure}`));

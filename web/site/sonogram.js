@@ -1,7 +1,8 @@
-// Draws a short-time Fourier transform of the samples: time runs left to right, frequency
-// bottom to top, up to a little above the highest partial, and brightness is the level in
-// decibels below the loudest bin.
-import { prepareCanvas } from './canvas.js';
+// Draws a short-time Fourier transform of a take's samples: time runs left to right on the
+// shared time axis, frequency bottom to top on an axis of its own, up to a little above the
+// highest partial, and brightness is the level in decibels below the loudest bin.
+import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
+import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
 import { sampleRate } from './wav.js';
 
 const frameSize = 2048;
@@ -9,6 +10,8 @@ const bins = frameSize / 2;
 const floorDb = -90;     // levels at or below this are drawn black
 const partialDb = -60;   // bins above this count when choosing the highest frequency shown
 const lowestTopHz = 2000;
+const frequencySteps = [100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000];
+const labelSpacing = 22;  // CSS pixels between frequency labels, at least
 const hann = Float64Array.from({ length: frameSize },
   (_, i) => 0.5 - 0.5 * Math.cos((2 * Math.PI * i) / frameSize));
 
@@ -82,13 +85,28 @@ function powerSpectra(samples, columns) {
   return power;
 }
 
-export function drawSpectrogram(canvas, samples) {
+// The labelled frequencies up to `topHz`, spaced for a canvas `height` CSS pixels tall.
+function frequencyTicks(topHz, height) {
+  const step = frequencySteps.find((s) => (topHz / s) * labelSpacing <= height) ??
+    frequencySteps.at(-1);
+  return Array.from({ length: Math.floor(topHz / step) + 1 }, (_, i) => i * step);
+}
+
+function frequencyLabel(hz) {
+  return hz < 1000 ? `${hz} Hz` : `${hz / 1000} kHz`;
+}
+
+export function drawSpectrogram(canvas, take) {
   const context = prepareCanvas(canvas);
-  const { width, height } = canvas;
-  if (samples.length === 0) {
-    return;
-  }
-  const power = powerSpectra(samples, width);
+  const samples = take.sound;
+  const { left, width } = plotOf(canvas);
+  const height = canvas.clientHeight;
+  context.fillStyle = '#ffffff';
+  context.fillRect(0, 0, canvas.clientWidth, height);
+  const ratio = pixelRatio();
+  const columns = Math.max(1, Math.round(width * ratio));
+  const rows = canvas.height;
+  const power = powerSpectra(samples, columns);
   const peak = power.reduce((a, b) => Math.max(a, b), 0) || 1;
   const partialLevel = peak * 10 ** (partialDb / 10);
   let highest = 0;
@@ -101,11 +119,11 @@ export function drawSpectrogram(canvas, samples) {
   const topBin = Math.min(bins, Math.max(Math.ceil(lowestTopHz / hzPerBin),
     Math.ceil(highest * 1.1)));
 
-  const image = context.createImageData(width, height);
-  for (let y = 0; y < height; ++y) {
-    const low = Math.floor(((height - 1 - y) * topBin) / height);
-    const high = Math.max(low + 1, Math.floor(((height - y) * topBin) / height));
-    for (let x = 0; x < width; ++x) {
+  const image = context.createImageData(columns, rows);
+  for (let y = 0; y < rows; ++y) {
+    const low = Math.floor(((rows - 1 - y) * topBin) / rows);
+    const high = Math.max(low + 1, Math.floor(((rows - y) * topBin) / rows));
+    for (let x = 0; x < columns; ++x) {
       let p = 0;
       for (let k = low; k < high; ++k) {
         p = Math.max(p, power[x * bins + k]);
@@ -113,18 +131,22 @@ export function drawSpectrogram(canvas, samples) {
       const db = 10 * Math.log10(p / peak + 1e-30);
       const level = Math.min(1, Math.max(0, (db - floorDb) / -floorDb));
       const colour = Math.round(level * 255) * 3;
-      const pixel = 4 * (y * width + x);
+      const pixel = 4 * (y * columns + x);
       image.data.set(palette.subarray(colour, colour + 3), pixel);
       image.data[pixel + 3] = 255;
     }
   }
-  context.putImageData(image, 0, 0);
+  context.putImageData(image, Math.round(left * ratio), 0);
+  drawTimeGrid(context, canvas, take.duration, 'rgba(255, 255, 255, 0.12)');
 
-  // The frequency at the top edge; the bottom one is 0.
-  const ratio = window.devicePixelRatio || 1;
-  context.font = `${11 * ratio}px system-ui, sans-serif`;
-  context.fillStyle = 'rgba(255, 255, 255, 0.8)';
+  // The frequency axis: a tick and a label at each labelled frequency.
+  const topHz = topBin * hzPerBin;
+  labelFont(context, '#5d6677');
   context.textAlign = 'right';
-  context.textBaseline = 'top';
-  context.fillText(`${((topBin * hzPerBin) / 1000).toFixed(1)} kHz`, width - 5 * ratio, 4 * ratio);
+  context.textBaseline = 'middle';
+  for (const hz of frequencyTicks(topHz, height)) {
+    const y = Math.round(height * (1 - hz / topHz));
+    context.fillRect(axisWidth - 4, Math.min(height - 1, y), 4, 1);
+    context.fillText(frequencyLabel(hz), axisWidth - 6, Math.min(height - 6, Math.max(6, y)));
+  }
 }

@@ -1,5 +1,5 @@
 // Runs the WebAssembly module off the page's thread: takes {score, unit, harmonics} and
-// answers with progress, then the WAV file or the library's message.
+// answers with progress, then the WAV file with the score as read, or the library's message.
 importScripts('playground.js');
 
 // How often progress is reported at most, in milliseconds.
@@ -26,7 +26,8 @@ onmessage = async ({ data }) => {
   if ('error' in result) {
     postMessage({ type: 'failed', message: result.error });
   } else {
-    const { wav, notes, samples } = result;
-    postMessage({ type: 'rendered', wav, notes, samples }, [wav.buffer]);
+    const { wav, samples, score } = result;
+    const lists = Object.values(score).map((list) => list.buffer);
+    postMessage({ type: 'rendered', wav, samples, score }, [wav.buffer, ...lists]);
   }
 };

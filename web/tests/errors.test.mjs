@@ -13,6 +13,8 @@ const cases = [
   { what: 'an unknown note', score: badLine, message: 'Line 3: unknown note "H"', line: 3 },
   { what: 'a height out of range', score: 'C 4 1\n\nC 9 1\n',
     message: 'Line 3: height 9 out of range [0, 8]', line: 3 },
+  { what: 'a long line without spaces', score: `C 4 1\n${'C'.repeat(80)}\n`,
+    message: `Line 2: expected "<note> <height> <duration>", got: "${'C'.repeat(80)}"`, line: 2 },
   { what: 'a unit of 0', unit: '0',
     message: 'unit must be finite seconds above 0, got "0"' },
   { what: 'a negative unit', unit: '-0.5',
@@ -43,11 +45,14 @@ for (const { what, message, line, ...typed } of cases) {
 
     const marked = await site.page.evaluate(() => {
       const score = document.getElementById('score');
+      const error = document.getElementById('error');
       return {
         lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
         selected: score.value.slice(score.selectionStart, score.selectionEnd),
+        overflow: error.scrollWidth - error.clientWidth,
       };
     });
+    assert.equal(marked.overflow, 0, 'the message runs out of its box');
     if (line) {
       assert.deepEqual(marked.lines, [String(line)]);
       assert.equal(marked.selected, typed.score.split('\n')[line - 1]);

@@ -20,6 +20,7 @@ const types = {
   '.json': 'application/json',
   '.wasm': 'application/wasm',
   '.txt': 'text/plain; charset=utf-8',
+  '.svg': 'image/svg+xml',
 };
 
 // Serves `root`. `hold(path)` may return a promise that the answer for `path` waits for.
@@ -74,12 +75,22 @@ export async function launchBrowser() {
   };
 }
 
-// Opens the page and waits until it can render. `requests` collects every URL it asks for.
-export async function openPage(browser, url, { waitReady = true } = {}) {
+// Opens the page and waits until it can render. `requests` collects every URL it asks for,
+// `refused` those answered with an error status. `answer(dialog)` answers the page's
+// questions; by default each is accepted.
+export async function openPage(browser, url,
+  { waitReady = true, answer = (dialog) => dialog.accept() } = {}) {
   const page = await browser.newPage();
+  page.on('dialog', answer);
   await page.setViewport({ width: 1200, height: 860 });
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
+  const refused = [];
+  page.on('response', (response) => {
+    if (response.status() >= 400) {
+      refused.push(response.url());
+    }
+  });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.goto(url);
@@ -87,7 +98,7 @@ export async function openPage(browser, url, { waitReady = true } = {}) {
     await page.waitForSelector('#render:not([disabled])');
     await page.waitForFunction(() => document.getElementById('score').value !== '');
   }
-  return { page, requests, errors };
+  return { page, requests, refused, errors };
 }
 
 // The site served, a browser and the page open in it, for the tests of one file: ready
@@ -160,4 +171,57 @@ export async function offered(page) {
 // The sample scores that the page's menu offers, by file name.
 export function sampleScores() {
   return readdirSync(scoresDir).filter((name) => name.endsWith('.txt')).sort();
+}
+
+// Picks sample score `file` from the menu and waits until the editor holds it, with the LF
+// line ends that a textarea gives every text.
+export async function pickSample(page, file) {
+  await page.select('#samples', file);
+  await page.waitForFunction((text) => document.getElementById('score').value === text,
+    {}, readFileSync(join(scoresDir, file), 'utf8').replace(/\r\n/g, '\n'));
+}
+
+// The menu's chosen entry: its value and its text.
+export function menuChoice(page) {
+  return page.$eval('#samples', (menu) => ({
+    value: menu.value,
+    text: menu.selectedOptions[0]?.text,
+  }));
+}
+
+// What the piano roll drew: its rows' labels and, per bar, its row's index and its ends.
+export function drawnRoll(page) {
+  return page.$eval('#pianoroll', ({ drawn }) => ({
+    rows: drawn.rows,
+    row: [...drawn.row],
+    left: [...drawn.left],
+    right: [...drawn.right],
+  }));
+}
+
+// Runs `action` and waits until the player has seeked.
+export async function seeked(page, action) {
+  await page.waitForFunction(() => document.getElementById('player').readyState >= 1);
+  await page.evaluate(() => {
+    const player = document.getElementById('player');
+    window.seekedOnce = new Promise((resolve) => {
+      player.addEventListener('seeked', resolve, { once: true });
+    });
+  });
+  await action();
+  await page.evaluate(() => window.seekedOnce);
+}
+
+export function seek(page, seconds) {
+  return seeked(page, () => page.$eval('#player', (player, at) => {
+    player.currentTime = at;
+  }, seconds));
+}
+
+// The editor's lines marked as playing: each one's number and its aria-current.
+export function playingLines(page) {
+  return page.$$eval('#gutter .playing', (spans) => spans.map((span) => ({
+    line: span.textContent,
+    current: span.getAttribute('aria-current'),
+  })));
 }

@@ -2,7 +2,7 @@
 // worker while the page's own timers go on, drawing what it rendered, all from its own site.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { enter, launchBrowser, offered, openPage, render, renderFinished, siteDir,
+import { drawnRoll, enter, launchBrowser, offered, openPage, render, renderFinished, siteDir,
   startServer } from './harness.mjs';
 
 let server;
@@ -21,7 +21,7 @@ after(async () => {
 });
 
 // Pixels of canvas `id` that are drawn at all, and the runs of bright pixels down its
-// column at `at` (a fraction of its width).
+// column at `at` CSS pixels from its left edge.
 function canvasPixels(page, id, at = 0) {
   return page.evaluate((id, at) => {
     const canvas = document.getElementById(id);
@@ -33,7 +33,7 @@ function canvasPixels(page, id, at = 0) {
     }
     let brightRuns = 0;
     let bright = false;
-    const x = Math.floor(at * width);
+    const x = Math.floor((at * width) / canvas.clientWidth);
     for (let y = 0; y < height; ++y) {
       const now = data[4 * (y * width + x)] > 184;
       brightRuns += now && !bright ? 1 : 0;
@@ -44,7 +44,8 @@ function canvasPixels(page, id, at = 0) {
 }
 
 test('#render waits for the module, then Ctrl+Enter renders from the site alone', async () => {
-  const { page, requests } = await openPage(browser.browser, server.url, { waitReady: false });
+  const { page, requests, refused } = await openPage(browser.browser, server.url,
+    { waitReady: false });
   await page.waitForFunction(() => document.getElementById('score').value !== '');
   assert.equal(await page.$eval('#render', (button) => button.disabled), true);
   releaseModule();
@@ -61,6 +62,7 @@ test('#render waits for the module, then Ctrl+Enter renders from the site alone'
   const foreign = requests.filter((url) => !url.startsWith(server.url) &&
     !url.startsWith(`blob:${server.url}`) && !url.startsWith('data:'));
   assert.deepEqual(foreign, []);
+  assert.deepEqual(refused, []);
   await page.close();
 });
 
@@ -95,20 +97,26 @@ test('the page runs its timers and shows progress during a long render', async (
   await page.close();
 });
 
-test('a render draws the waveform and the partials, a failure clears both', async () => {
+test('a render draws every view, a failure clears them all', async () => {
   releaseModule();
   const { page } = await openPage(browser.browser, server.url);
   await render(page);
-  // Ode to Joy opens on E 4 with 8 harmonics: its column shows 8 bright partials.
+  // Ode to Joy opens on E 4 with 8 harmonics: the spectrogram's column in the middle of the
+  // roll's first bar shows 8 bright partials.
+  const roll = await drawnRoll(page);
   const waveform = await canvasPixels(page, 'waveform');
-  const spectrogram = await canvasPixels(page, 'spectrogram', 0.015);
+  const spectrogram = await canvasPixels(page, 'spectrogram', (roll.left[0] + roll.right[0]) / 2);
   assert.ok(waveform.drawn > 0.1, `only ${waveform.drawn} of the waveform drawn`);
   assert.equal(spectrogram.drawn, 1);
   assert.equal(spectrogram.brightRuns, 8);
+  for (const id of ['pianoroll', 'timeaxis']) {
+    assert.ok((await canvasPixels(page, id)).drawn > 0, `nothing drawn on #${id}`);
+  }
 
   await enter(page, { score: 'H 4 1\n' });
   await render(page);
-  assert.equal((await canvasPixels(page, 'waveform')).drawn, 0);
-  assert.equal((await canvasPixels(page, 'spectrogram')).drawn, 0);
+  for (const id of ['pianoroll', 'waveform', 'spectrogram', 'timeaxis']) {
+    assert.equal((await canvasPixels(page, id)).drawn, 0, `#${id} still drawn`);
+  }
   await page.close();
 });

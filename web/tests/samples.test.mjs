@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { enter, offered, render, sampleScores, score2wav, scoresDir,
+import { enter, offered, pickSample, render, sampleScores, score2wav, scoresDir,
   servedPage } from './harness.mjs';
 
 const headerBytes = 44;
@@ -50,9 +50,7 @@ const cases = [
 
 for (const { file, unit, harmonics } of cases) {
   test(`${file} with --unit ${unit} --harmonics ${harmonics} sounds as score2wav's`, async (t) => {
-    await site.page.select('#samples', file);
-    await site.page.waitForFunction((text) => document.getElementById('score').value === text,
-      {}, readFileSync(join(scoresDir, file), 'utf8').replace(/\r\n/g, '\n'));
+    await pickSample(site.page, file);
     await enter(site.page, { unit, harmonics });
     await render(site.page);
     const web = await offered(site.page);

@@ -1,0 +1,112 @@
+// Where the editor's text comes from: a sample score picked from the menu, a file opened or
+// dropped on the editor, or a shared link; and the name its sound is offered under. Once the
+// text differs from what was loaded, or was never a sample, the menu shows "Your score";
+// loading anything over edited text asks first.
+const yourScore = 'Your score';
+
+// "song" of "song.txt"; a name that is all extension stays whole.
+function baseName(fileName) {
+  return fileName.replace(/\.[^.]*$/, '') || fileName;
+}
+
+export class Sources {
+  // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file' or 'link', name,
+  // what (for a question), file (of a sample or a file), text}.
+  constructor({ menu, open, dropZone, editor, onLoad }) {
+    this.menu = menu;
+    this.editor = editor;
+    this.onLoad = onLoad;
+    this.loaded = { kind: 'sample', name: 'score', file: '', text: editor.text };
+    this.own = new Option(yourScore, '');
+    menu.addEventListener('change', () => {
+      if (menu.value !== '') {
+        this.pickSample(menu.value);
+      }
+    });
+    editor.textarea.addEventListener('input', () => this.showInMenu());
+    open.addEventListener('change', () => {
+      if (open.files.length > 0) {
+        this.openFile(open.files[0]);
+      }
+      open.value = '';
+    });
+    const carriesFiles = (event) => event.dataTransfer.types.includes('Files');
+    dropZone.addEventListener('dragover', (event) => {
+      if (carriesFiles(event)) {
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'copy';
+        dropZone.classList.add('dropping');
+      }
+    });
+    dropZone.addEventListener('dragleave', () => dropZone.classList.remove('dropping'));
+    dropZone.addEventListener('drop', (event) => {
+      dropZone.classList.remove('dropping');
+      if (carriesFiles(event)) {
+        event.preventDefault();
+        this.openFile(event.dataTransfer.files[0]);
+      }
+    });
+  }
+
+  get edited() {
+    return this.editor.text !== this.loaded.text;
+  }
+
+  // The name, without ".wav", for the sound of the editor's text as it is now: an edited
+  // sample is no longer that sample, an opened file keeps its name.
+  get name() {
+    return this.loaded.kind === 'sample' && this.edited ? 'score' : this.loaded.name;
+  }
+
+  async listSamples() {
+    const response = await fetch('scores/index.json');
+    for (const { file, title } of await response.json()) {
+      this.menu.add(new Option(title, file));
+    }
+  }
+
+  async pickSample(file) {
+    const title = [...this.menu.options].find((entry) => entry.value === file).text;
+    const text = await (await fetch(`scores/${file}`)).text();
+    this.load({ kind: 'sample', name: baseName(file), what: `“${title}”`, file }, text);
+  }
+
+  async openFile(file) {
+    const text = await file.text();
+    this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name },
+      text);
+  }
+
+  openLink(text) {
+    return this.load({ kind: 'link', name: 'score', what: 'the score of the link' }, text);
+  }
+
+  // Puts `text` from `source` in the editor, unless it would replace edits that the user
+  // keeps when asked. Tells whether it did.
+  load(source, text) {
+    if (this.edited && !confirm(`Replace your score with ${source.what}? Your edits will be lost.`)) {
+      this.showInMenu();
+      return false;
+    }
+    this.editor.text = text;
+    // As the editor holds it: a textarea turns every line end into LF.
+    this.loaded = { ...source, text: this.editor.text };
+    this.showInMenu();
+    this.onLoad(this.loaded);
+    return true;
+  }
+
+  showInMenu() {
+    const { kind, file } = this.loaded;
+    if (kind === 'sample' && !this.edited) {
+      this.own.remove();
+      this.menu.value = file;
+      return;
+    }
+    this.own.text = kind === 'file' ? `${yourScore} (${file})` : yourScore;
+    if (!this.own.parentNode) {
+      this.menu.add(this.own, 0);
+    }
+    this.menu.value = '';
+  }
+}

@@ -1,0 +1,81 @@
+// The views of a take: the piano roll draws the score as the libraries read it, the player's
+// time marks the editor line of the note being heard, and a click on a view seeks there.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { drawnRoll, enter, playingLines, render, seek, seeked, servedPage } from './harness.mjs';
+
+const site = servedPage();
+
+// Comments, a blank line, a flat and a sharp of one pitch, and Cb, which sounds a B of the
+// height written.
+const score = '# a fixture\nC 4 1\nE 4 2\n\nC# 4 1\nDb 4 1   # as C#\nCb 5 1\nG 3 2\n';
+const notes = [
+  { row: 'C4', line: '2', units: 1 },
+  { row: 'E4', line: '3', units: 2 },
+  { row: 'C#4', line: '5', units: 1 },
+  { row: 'C#4', line: '6', units: 1 },
+  { row: 'B5', line: '7', units: 1 },
+  { row: 'G3', line: '8', units: 2 },
+];
+const unit = 0.25;
+const totalUnits = notes.reduce((sum, { units }) => sum + units, 0);
+// Where each note starts and ends, in units.
+const spans = notes.map((_, k) => {
+  const start = notes.slice(0, k).reduce((sum, { units }) => sum + units, 0);
+  return [start, start + notes[k].units];
+});
+const middle = (k) => ((spans[k][0] + spans[k][1]) / 2) * unit;
+
+async function renderFixture(page, text = score) {
+  await enter(page, { score: text, unit: String(unit), harmonics: '4' });
+  await render(page);
+}
+
+test('the piano roll has a row per pitch of the score and a bar per note in order', async () => {
+  await renderFixture(site.page);
+  const roll = await drawnRoll(site.page);
+  assert.equal(roll.rows[0], 'G3');
+  assert.equal(roll.rows.at(-1), 'B5');
+  assert.equal(roll.rows.length, 29);
+  assert.deepEqual(roll.row.map((r) => roll.rows[r]), notes.map(({ row }) => row));
+  // Bars over their times: each starts where the one before ends, as long as its duration.
+  const width = roll.right.at(-1) - roll.left[0];
+  spans.forEach(([start, end], k) => {
+    assert.ok(Math.abs(roll.left[k] - roll.left[0] - (width * start) / totalUnits) < 0.01);
+    assert.ok(Math.abs(roll.right[k] - roll.left[0] - (width * end) / totalUnits) < 0.01);
+  });
+});
+
+test('seeking the player into a note marks its line in the editor', async () => {
+  await renderFixture(site.page);
+  assert.deepEqual(await playingLines(site.page), []);
+  for (let k = 0; k < notes.length; ++k) {
+    await seek(site.page, middle(k));
+    assert.deepEqual(await playingLines(site.page), [{ line: notes[k].line, current: 'true' }],
+      `note ${k}`);
+  }
+});
+
+test('the line of a note far down the score is scrolled into view', async () => {
+  await renderFixture(site.page, `${'# a comment\n'.repeat(300)}C 4 1\nD 4 1\n`);
+  await seek(site.page, 1.5 * unit);
+  assert.deepEqual(await playingLines(site.page), [{ line: '302', current: 'true' }]);
+  assert.equal(await site.page.$eval('#playline', (band) => band.hidden), false);
+});
+
+test('a click on any view seeks the player to the time under it', async () => {
+  await renderFixture(site.page);
+  const roll = await drawnRoll(site.page);
+  for (const id of ['pianoroll', 'waveform', 'spectrogram']) {
+    const view = await site.page.$(`#${id}`);
+    const { height } = await view.boundingBox();
+    for (const k of [1, 4]) {
+      const x = (roll.left[k] + roll.right[k]) / 2;
+      await seeked(site.page, () => view.click({ offset: { x, y: height / 2 } }));
+      const time = await site.page.$eval('#player', (player) => player.currentTime);
+      assert.ok(time > spans[k][0] * unit && time < spans[k][1] * unit,
+        `a click on #${id} over note ${k} seeked to ${time} s`);
+      assert.deepEqual(await playingLines(site.page), [{ line: notes[k].line, current: 'true' }]);
+    }
+  }
+});
