@@ -33,17 +33,47 @@ Score read_as(const std::string& name, Read read) {
     }
 }
 
-// The start of `text` up to and with its `lines`-th line feed; all of it if it has fewer.
-std::string first_lines(const std::string& text, std::size_t lines) {
-    std::size_t end = 0;
-    for (std::size_t seen = 0; seen < lines; ++seen) {
-        const std::size_t feed = text.find('\n', end);
-        if (feed == std::string::npos) {
-            return text;
-        }
-        end = feed + 1;
+// Where each line of `text` begins, and one past its end.
+std::vector<std::size_t> line_starts(const std::string& text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t feed = text.find('\n'); feed != std::string::npos;
+         feed = text.find('\n', feed + 1)) {
+        starts.push_back(feed + 1);
     }
-    return text.substr(0, end);
+    if (starts.back() != text.size()) {
+        starts.push_back(text.size());  // a last line without a line feed
+    }
+    return starts;
+}
+
+// The notes that lines [first, last) of `text` hold, counted from 0, as the reader reads
+// them on their own; lines of an accepted score read alike alone and in the whole.
+std::size_t notes_in(const std::string& text, const std::vector<std::size_t>& starts,
+                     std::size_t first, std::size_t last) {
+    try {
+        return read_score_text(text.substr(starts[first], starts[last] - starts[first]))
+            .notes.size();
+    } catch (const std::exception&) {
+        return 0;  // the file changed since it was read
+    }
+}
+
+void find_note_lines(const std::string& text, const std::vector<std::size_t>& starts,
+                     std::size_t first, std::size_t last, std::size_t notes,
+                     std::vector<std::size_t>& lines) {
+    if (notes == 0) {
+        return;
+    }
+    if (notes == last - first) {
+        for (std::size_t line = first; line < last; ++line) {
+            lines.push_back(line + 1);
+        }
+        return;
+    }
+    const std::size_t middle = first + (last - first) / 2;
+    const std::size_t before = notes_in(text, starts, first, middle);
+    find_note_lines(text, starts, first, middle, before, lines);
+    find_note_lines(text, starts, middle, last, notes - before, lines);
 }
 
 }  // namespace
@@ -104,21 +134,14 @@ std::string ScoreSource::contents() const {
 
 std::optional<std::size_t> ScoreSource::line_of_note(std::size_t index) const {
     const std::string text = contents();
+    const std::vector<std::size_t> starts = line_starts(text);
     const auto notes_in_first = [&](std::size_t lines) {
-        try {
-            return read_score_text(first_lines(text, lines)).notes.size();
-        } catch (const std::exception&) {
-            return std::size_t{0};  // the file changed since it was read
-        }
+        return notes_in(text, starts, 0, lines);
     };
     // The notes of the first n lines grow with n: the line of note `index` is the least n
     // whose lines hold more than `index` notes.
     std::size_t low = 1;
-    std::size_t high = 1;
-    for (std::size_t feed = text.find('\n'); feed != std::string::npos;
-         feed = text.find('\n', feed + 1)) {
-        ++high;
-    }
+    std::size_t high = starts.size() - 1;
     if (notes_in_first(high) <= index) {
         return std::nullopt;
     }
@@ -131,6 +154,15 @@ std::optional<std::size_t> ScoreSource::line_of_note(std::size_t index) const {
         }
     }
     return low;
+}
+
+std::vector<std::size_t> ScoreSource::note_lines() const {
+    const std::string text = contents();
+    const std::vector<std::size_t> starts = line_starts(text);
+    const std::size_t line_count = starts.size() - 1;
+    std::vector<std::size_t> lines;
+    find_note_lines(text, starts, 0, line_count, notes_in(text, starts, 0, line_count), lines);
+    return lines;
 }
 
 }  // namespace road

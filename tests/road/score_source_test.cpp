@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +61,10 @@ TEST(ScoreSource, FindsTheLineOfEveryNote) {
         EXPECT_EQ(source.line_of_note(note), lines[note]) << note;
     }
     EXPECT_EQ(source.line_of_note(4), std::nullopt);
-    EXPECT_EQ(road::ScoreSource::text("\n\n# only comments\n").line_of_note(0), std::nullopt);
+    EXPECT_EQ(source.note_lines(), std::vector<std::size_t>(std::begin(lines), std::end(lines)));
+    const auto comments = road::ScoreSource::text("\n\n# only comments\n");
+    EXPECT_EQ(comments.line_of_note(0), std::nullopt);
+    EXPECT_EQ(comments.note_lines(), std::vector<std::size_t>{});
 }
 
 TEST(ScoreSource, ReadsAFifoOnceAndStillFindsTheLine) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <road/score.h>
 
@@ -35,6 +36,10 @@ public:
     // The line that holds note `index` of what read() gives, found by the reader itself on
     // ever shorter starts of the score; none when the score has no such note.
     std::optional<std::size_t> line_of_note(std::size_t index) const;
+
+    // The line of every note of what read() gives, in order, found by the reader itself on
+    // slices of the score: a slice whose lines are all notes, or none, needs no further look.
+    std::vector<std::size_t> note_lines() const;
 
 private:
     ScoreSource(std::string name, std::optional<std::string> path, std::string bytes);
