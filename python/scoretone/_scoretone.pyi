@@ -8,6 +8,9 @@ import numpy.typing as npt
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Samples = Union["Sound", npt.ArrayLike]
 
+__version__: str
+SAMPLE_RATE: int
+
 class Note(enum.IntEnum):
     """The twelve pitch classes, numbered by semitones above C."""
 

@@ -1,6 +1,14 @@
 #include <pybind11/numpy.h>
 
 #include "bindings.h"
+#include <road/score_length.h>
+
+namespace {
+
+constexpr int sample_rate = static_cast<int>(road::sample_rate);
+static_assert(sample_rate == road::sample_rate, "the sample rate is a whole number");
+
+}  // namespace
 
 PYBIND11_MODULE(_scoretone, m) {
     m.doc() = "Scores to sound: the staffreader and tonewright libraries, their samples in NumPy.";
@@ -8,6 +16,8 @@ PYBIND11_MODULE(_scoretone, m) {
     // static whose lookup imports NumPy and so may let other threads run: threads that made
     // their first arrays at once would deadlock there. The import of this module does it.
     static_cast<void>(pybind11::dtype::of<float>());
+    m.attr("__version__") = SCORETONE_VERSION;
+    m.attr("SAMPLE_RATE") = sample_rate;
     scoretone_python::bind_errors(m);
     scoretone_python::bind_notes(m);
     scoretone_python::bind_scores(m);

@@ -52,3 +52,9 @@ def test_a_strided_or_narrower_array_saves_as_its_float32_copy(tmp_path):
     scoretone.save_audio(tmp_path / "half.wav", small)
     scoretone.save_audio(tmp_path / "single.wav", small.astype(np.float32))
     assert (tmp_path / "half.wav").read_bytes() == (tmp_path / "single.wav").read_bytes()
+
+
+def test_the_package_has_the_version_of_score2wav():
+    shown = subprocess.run([environment_path("SCORETONE_SCORE2WAV"), "--version"], check=True,
+                           capture_output=True, text=True).stdout
+    assert shown == f"score2wav {scoretone.__version__}\n"
