@@ -76,7 +76,7 @@ void Sound::concatenate(const py::object& other) {
         concatenate_sounds(samples_, sound.samples_);
         return;
     }
-    const std::vector<float> samples = samples_from(other);
+    const std::vector<float> samples = samples_from("other", other);
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;
     concatenate_sounds(samples_, samples);

@@ -48,7 +48,7 @@ void save_audio_of(const py::object& path, const py::object& samples) {
         samples.cast<const Sound&>().save(file);
         return;
     }
-    const std::vector<float> sound = samples_from(samples);
+    const std::vector<float> sound = samples_from("samples", samples);
     const py::gil_scoped_release unlocked;
     save_audio(file, sound);
 }
@@ -76,17 +76,19 @@ cannot grow (BufferError); while one thread works on it, another cannot change i
             "Renders a note as create_note does and appends it; on failure the sound is left as "
             "it was.")
         .def("concatenate", &Sound::concatenate, py::arg("other"),
-             "Appends a copy of `other`: a Sound (this one included) or a 1-D float32 "
-             "array-like.")
+             "Appends a copy of `other`: a Sound (this one included), or a 1-D array or "
+             "sequence of floats in [-1, 1], converted to float32 as save_audio converts it.")
         .def(
             "save", [](const Sound& sound, const py::object& path) { sound.save(path_of(path)); },
             py::arg("path"), "Writes the sound as save_audio does.");
 
     m.def("save_audio", &save_audio_of, py::arg("path"), py::arg("samples"),
-          R"(Writes `samples`, a Sound or a 1-D float32 array-like, to `path` as a 16-bit mono
-PCM WAV file at 44100 Hz, replacing any existing file. Other arrays are refused before any
-file is touched: TypeError for an element type that does not convert to float32 safely,
-ValueError for another number of dimensions. OSError when the file cannot be written.)");
+          R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
+any existing file. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
+floating-point type, converted to float32 as NumPy's astype converts it. Anything else is
+refused before any file is touched: TypeError for integers or booleans (16-bit PCM becomes
+floats as pcm / 32767), complex numbers or other objects, ValueError for another number of
+dimensions. OSError when the file cannot be written.)");
 }
 
 }  // namespace scoretone_python

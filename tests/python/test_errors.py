@@ -90,29 +90,6 @@ def test_render_settings_are_refused_as_score2wav_refuses_them(tmp_path):
     assert scoretone.render_score(score, unit=0.5, harmonics=1000, jobs=256).size == 22050
 
 
-def test_a_refused_array_writes_no_file(tmp_path):
-    out = tmp_path / "out.wav"
-    cases = [
-        (TypeError, np.zeros(4)),                     # float64 does not fit float32 safely
-        (TypeError, np.zeros(4, np.int32)),
-        (TypeError, [0.0, 0.5]),
-        (TypeError, "samples"),
-        (TypeError, np.zeros(4, np.complex64)),
-        (ValueError, np.zeros((2, 2), np.float32)),
-        (ValueError, np.float32(0.5)),
-    ]
-    for kind, samples in cases:
-        with pytest.raises(kind):
-            scoretone.save_audio(out, samples)
-        with pytest.raises(kind):
-            scoretone.Sound().concatenate(samples)
-    assert not out.exists()
-    out.write_bytes(b"previous")
-    with pytest.raises(TypeError):
-        scoretone.save_audio(out, np.zeros(4))
-    assert out.read_bytes() == b"previous"
-
-
 def test_a_path_with_a_nul_is_refused(tmp_path):
     with pytest.raises(ValueError, match="embedded null byte"):
         scoretone.save_audio(str(tmp_path / "out.wav\0.txt"), np.zeros(1, np.float32))

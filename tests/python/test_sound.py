@@ -32,7 +32,7 @@ def test_concatenate_a_sound_itself_or_an_array():
     sound.concatenate(sound)
     sound.concatenate(note)
     sound.concatenate(note[::-1])
-    sound.concatenate(np.array([1, -1], dtype=np.int16))
+    sound.concatenate([1, -1.0])
     expected = np.concatenate([note, note, note, note[::-1], [1, -1]]).astype(np.float32)
     assert np.array_equal(bits(np.asarray(sound)), bits(expected))
     assert len(other) == note.size
