@@ -5,6 +5,8 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
+#include "errors.h"
+#include "signatures.h"
 #include "sound.h"
 
 namespace scoretone_python {
@@ -14,7 +16,7 @@ namespace {
 // The buffer protocol's slots, from C: no C++ exception may leave them.
 int get_buffer(PyObject* self, Py_buffer* view, int flags) {
     try {
-        return py::handle(self).cast<Sound&>().export_buffer(self, view, flags);
+        return sound_of(self).export_buffer(self, view, flags);
     } catch (py::error_already_set& error) {
         error.restore();
     } catch (const std::exception& error) {
@@ -36,16 +38,25 @@ void enable_buffer(PyHeapTypeObject* type) {
 
 // NumPy ignores a refused buffer and makes an object array instead; this asks again, so
 // that the error is raised.
-py::object array_of(const py::object& sound, const py::object& dtype, const py::object& copy) {
-    const py::object memoryview = py::module_::import("builtins").attr("memoryview")(sound);
+py::object array_of(const py::handle& self, const py::handle& dtype, const py::object& copy) {
+    const py::object memoryview = py::module_::import("builtins").attr("memoryview")(self);
     py::object array = py::module_::import("numpy").attr("asarray")(memoryview, dtype);
     return py::bool_(copy) ? array.attr("copy")() : array;
 }
 
-void save_audio_of(const py::object& path, const py::object& samples) {
+// Appends a copy of `other`, the argument `name`: a Sound or samples.
+void concatenate_to(Sound& sound, const char* name, const py::handle& other) {
+    if (py::isinstance<Sound>(other)) {
+        sound.concatenate(sound_of(other));
+    } else {
+        sound.concatenate(samples_from(name, other));
+    }
+}
+
+void save_audio_of(const py::handle& path, const py::handle& samples) {
     const std::string file = path_of(path);
     if (py::isinstance<Sound>(samples)) {
-        samples.cast<const Sound&>().save(file);
+        sound_of(samples).save(file);
         return;
     }
     const std::vector<float> sound = samples_from("samples", samples);
@@ -53,42 +64,57 @@ void save_audio_of(const py::object& path, const py::object& samples) {
     save_audio(file, sound);
 }
 
-}  // namespace
-
-void bind_sound(py::module_& m) {
-    py::class_<Sound>(m, "Sound", py::custom_type_setup(enable_buffer),
-        R"(A mono sound at 44100 samples per second that grows note by note, over the
+constexpr char sound_doc[] =
+    R"(A mono sound at 44100 samples per second that grows note by note, over the
 synthesis library's own sample vector. It has the buffer protocol: ``numpy.asarray(sound)``
 is a writable float32 view of its samples, not a copy. While such a view exists the sound
 cannot grow (BufferError); while one thread works on it, another cannot change it
-(RuntimeError).)")
-        .def(py::init<>(), "An empty sound.")
-        .def("__len__", &Sound::length, "The number of samples.")
-        .def("__array__", &array_of, py::arg("dtype") = py::none(), py::arg("copy") = py::none(),
-             "The samples as a NumPy array through the buffer protocol; NumPy turns here only "
-             "when the buffer is refused, so that the refusal reaches the caller.")
-        .def(
-            "append_note",
-            [](Sound& sound, int note, long long height, float duration, int harmonics) {
-                sound.append_note(static_cast<Note>(note), height_of(height), duration, harmonics);
-            },
-            py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"),
-            "Renders a note as create_note does and appends it; on failure the sound is left as "
-            "it was.")
-        .def("concatenate", &Sound::concatenate, py::arg("other"),
-             "Appends a copy of `other`: a Sound (this one included), or a 1-D array or "
-             "sequence of floats in [-1, 1], converted to float32 as save_audio converts it.")
-        .def(
-            "save", [](const Sound& sound, const py::object& path) { sound.save(path_of(path)); },
-            py::arg("path"), "Writes the sound as save_audio does.");
+(RuntimeError).)";
 
-    m.def("save_audio", &save_audio_of, py::arg("path"), py::arg("samples"),
-          R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
+}  // namespace
+
+void bind_sound(py::module_& m) {
+    // inspect.signature reads a class's signature from the class's own docstring.
+    py::class_<Sound> sound(m, "Sound", py::custom_type_setup(enable_buffer),
+                            signed_doc("Sound", false, sound_doc).c_str());
+    sound.def(py::init<>(), signed_doc("__init__", true, "An empty sound.").c_str());
+    define(sound, "__len__", [](const py::handle& self) { return sound_of(self).length(); },
+           "The number of samples.");
+    define(sound, "__array__", &array_of,
+           "The samples as a NumPy array through the buffer protocol; NumPy turns here only "
+           "when the buffer is refused, so that the refusal reaches the caller.",
+           py::arg("dtype") = py::none(), py::arg("copy") = py::none());
+    define(
+        sound, "append_note",
+        [](const py::handle& self, const py::handle& note, const py::handle& height,
+           const py::handle& duration, const py::handle& harmonics) {
+            Sound& samples = sound_of(self);
+            samples.append_note(static_cast<Note>(note_of(note)), height_of(height),
+                                duration_of(duration), partials_of(harmonics));
+        },
+        "Renders a note as create_note does and appends it; on failure the sound is left as "
+        "it was.",
+        py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"));
+    define(
+        sound, "concatenate",
+        [](const py::handle& self, const py::handle& other) {
+            concatenate_to(sound_of(self), "other", other);
+        },
+        "Appends a copy of `other`: a Sound (this one included), or a 1-D array or sequence of "
+        "floats in [-1, 1], converted to float32 as save_audio converts it.",
+        py::arg("other"));
+    define(
+        sound, "save",
+        [](const py::handle& self, const py::handle& path) { sound_of(self).save(path_of(path)); },
+        "Writes the sound as save_audio does.", py::arg("path"));
+    define(m, "save_audio", &save_audio_of,
+           R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
 any existing file. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
 floating-point type, converted to float32 as NumPy's astype converts it. Anything else is
 refused before any file is touched: TypeError for integers or booleans (16-bit PCM becomes
 floats as pcm / 32767), complex numbers or other objects, ValueError for another number of
-dimensions. OSError when the file cannot be written.)");
+dimensions. OSError when the file cannot be written.)",
+           py::arg("path"), py::arg("samples"));
 }
 
 }  // namespace scoretone_python

@@ -1,4 +1,5 @@
-"""Sound: growth through the library, views without copies, and growth refused while viewed."""
+"""Sound: growth through the library, views without copies, growth refused while viewed, and
+one never initialised."""
 
 import gc
 import threading
@@ -105,4 +106,23 @@ def test_a_sound_that_another_thread_changes_is_not_used_meanwhile(tmp_path):
             use()
     worker.join()
     assert len(sound) == int(np.float32(20.0) * np.float32(44100))
+    assert not (tmp_path / "out.wav").exists()
+
+
+def test_a_sound_never_initialised_refuses_every_use(tmp_path):
+    blank = scoretone.Sound.__new__(scoretone.Sound)
+    uses = [lambda: len(blank),
+            lambda: blank.append_note(A, 4, 0.01, 2),
+            lambda: blank.concatenate(np.zeros(2, np.float32)),
+            lambda: blank.concatenate(blank),
+            lambda: scoretone.Sound().concatenate(blank),
+            lambda: blank.save(tmp_path / "out.wav"),
+            lambda: scoretone.save_audio(tmp_path / "out.wav", blank),
+            lambda: memoryview(blank),
+            lambda: np.asarray(blank),
+            lambda: blank.__array__()]
+    for use in uses:
+        with pytest.raises(TypeError, match="^this Sound was never initialised: "
+                                            "Sound.__init__ was not called$"):
+            use()
     assert not (tmp_path / "out.wav").exists()
