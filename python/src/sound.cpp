@@ -57,6 +57,11 @@ std::size_t Sound::length() const {
     return samples_.size();
 }
 
+std::vector<float> Sound::samples() const {
+    const Reading reading(*this);
+    return samples_;
+}
+
 void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;

@@ -20,6 +20,7 @@ namespace py = pybind11;
 class Sound {
 public:
     std::size_t length() const;
+    std::vector<float> samples() const;  // a copy
     void append_note(Note note, unsigned char height, float duration, int harmonics);
     void concatenate(const Sound& other);  // this one included
     void concatenate(const std::vector<float>& samples);

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "signatures.h"
 #include "sound.h"
+#include <road/score_length.h>
 
 namespace scoretone_python {
 
@@ -44,6 +45,19 @@ py::object array_of(const py::handle& self, const py::handle& dtype, const py::o
     return py::bool_(copy) ? array.attr("copy")() : array;
 }
 
+// "<scoretone.Sound: 44100 samples, 1 s>"; a sound never initialised says so, since repr()
+// is what tracebacks and debuggers show of it.
+py::str repr_of(const py::handle& self) {
+    const py::handle type = py::type::handle_of(self);
+    const py::str name = py::str("{}.{}").format(type.attr("__module__"), type.attr("__qualname__"));
+    if (py::isinstance<Sound>(self) && initialised_sound(self) == nullptr) {
+        return py::str("<{}: not initialised>").format(name);
+    }
+    const std::size_t length = sound_of(self).length();
+    return py::str("<{}: {} samples, {:.6g} s>")
+        .format(name, length, static_cast<double>(length) / road::sample_rate);
+}
+
 // Appends a copy of `other`, the argument `name`: a Sound or samples.
 void concatenate_to(Sound& sound, const char* name, const py::handle& other) {
     if (py::isinstance<Sound>(other)) {
@@ -51,6 +65,21 @@ void concatenate_to(Sound& sound, const char* name, const py::handle& other) {
     } else {
         sound.concatenate(samples_from(name, other));
     }
+}
+
+Sound sound_from(const py::handle& samples) {
+    Sound sound;
+    if (!samples.is_none()) {
+        concatenate_to(sound, "samples", samples);
+    }
+    return sound;
+}
+
+// Pickled as its class called with a float32 copy of its samples: NumPy keeps their bits
+// and byte order, so every sample comes back as it was.
+py::tuple reduce(const py::handle& self) {
+    const py::array_t<float> samples = array_owning(sound_of(self).samples());
+    return py::make_tuple(py::type::handle_of(self), py::make_tuple(samples));
 }
 
 void save_audio_of(const py::handle& path, const py::handle& samples) {
@@ -66,20 +95,30 @@ void save_audio_of(const py::handle& path, const py::handle& samples) {
 
 constexpr char sound_doc[] =
     R"(A mono sound at 44100 samples per second that grows note by note, over the
-synthesis library's own sample vector. It has the buffer protocol: ``numpy.asarray(sound)``
+synthesis library's own sample vector; Sound(samples) starts with a copy of `samples`. It has the buffer protocol: ``numpy.asarray(sound)``
 is a writable float32 view of its samples, not a copy. While such a view exists the sound
 cannot grow (BufferError); while one thread works on it, another cannot change it
-(RuntimeError).)";
+(RuntimeError). It pickles with its samples bit for bit, and a notebook shows it as an
+audio player.)";
 
 }  // namespace
 
 void bind_sound(py::module_& m) {
     // inspect.signature reads a class's signature from the class's own docstring.
+    const py::arg_v samples = py::arg("samples") = py::none();
     py::class_<Sound> sound(m, "Sound", py::custom_type_setup(enable_buffer),
-                            signed_doc("Sound", false, sound_doc).c_str());
-    sound.def(py::init<>(), signed_doc("__init__", true, "An empty sound.").c_str());
+                            signed_doc("Sound", false, sound_doc, samples).c_str());
+    // Pickles name the class where users find it.
+    sound.attr("__module__") = "scoretone";
+    sound.def(py::init(&sound_from), samples,
+              signed_doc("__init__", true,
+                         "An empty sound, or one with a copy of `samples`: a Sound or floats, "
+                         "as concatenate takes them.",
+                         samples)
+                  .c_str());
     define(sound, "__len__", [](const py::handle& self) { return sound_of(self).length(); },
            "The number of samples.");
+    define(sound, "__repr__", &repr_of, "Its length in samples and in seconds.");
     define(sound, "__array__", &array_of,
            "The samples as a NumPy array through the buffer protocol; NumPy turns here only "
            "when the buffer is refused, so that the refusal reaches the caller.",
@@ -107,6 +146,16 @@ void bind_sound(py::module_& m) {
         sound, "save",
         [](const py::handle& self, const py::handle& path) { sound_of(self).save(path_of(path)); },
         "Writes the sound as save_audio does.", py::arg("path"));
+    define(
+        sound, "_repr_html_",
+        [](const py::handle& self) {
+            return py::module_::import("scoretone._notebook").attr("audio_html")(self);
+        },
+        "An audio player over the WAV file that save writes, for notebooks; a sound longer "
+        "than a few minutes shows its repr and a note instead.");
+    define(sound, "__reduce__", &reduce,
+           "For pickle and copy: its class, to be called with a copy of its samples.");
+
     define(m, "save_audio", &save_audio_of,
            R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
 any existing file. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any

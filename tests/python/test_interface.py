@@ -76,7 +76,7 @@ def test_help_shows_the_signatures():
     assert "\nrender_score(path, unit=0.25, harmonics=8, jobs=None)" in pydoc.render_doc(
         scoretone.render_score, renderer=pydoc.plaintext)
     shown = pydoc.render_doc(scoretone.Sound, renderer=pydoc.plaintext)
-    for line in ("__init__(self)", "append_note(self, note, height, duration, harmonics)",
+    for line in ("Sound(samples=None)", "append_note(self, note, height, duration, harmonics)",
                  "concatenate(self, other)", "save(self, path)"):
         assert line in shown, line
 
@@ -88,8 +88,7 @@ def test_every_parameter_is_taken_by_its_name(tmp_path):
     rendered = scoretone.render_score(path=score, unit=0.01, harmonics=2, jobs=1)
     assert np.array_equal(note, rendered)
     assert len(scoretone.parse_music_file(path=score).notes) == 1
-    sound = scoretone.Sound()
-    sound.concatenate(note)
+    sound = scoretone.Sound(samples=note)
     sound.append_note(note=scoretone.Note.A, height=4, duration=0.01, harmonics=2)
     sound.concatenate(other=note)
     sound.save(path=tmp_path / "method.wav")

@@ -53,7 +53,8 @@ def test_floats_of_any_width_layout_or_byte_order_convert_as_astype(tmp_path, na
     assert wav(tmp_path / "given.wav", samples) == wav(tmp_path / "expected.wav", expected)
     concatenated = scoretone.Sound()
     concatenated.concatenate(samples)
-    assert np.array_equal(bits(concatenated), bits(expected))
+    for sound in (scoretone.Sound(samples), concatenated):
+        assert np.array_equal(bits(sound), bits(expected))
 
 
 @pytest.mark.parametrize("name", REFUSED)
@@ -61,10 +62,10 @@ def test_other_samples_are_refused_before_anything_is_written(tmp_path, name):
     kind, samples = REFUSED[name]
     out = tmp_path / "out.wav"
     out.write_bytes(b"previous")
-    sound = scoretone.Sound()
-    sound.concatenate([0.5])
+    sound = scoretone.Sound([0.5])
     calls = [("samples", lambda: scoretone.save_audio(out, samples)),
-             ("other", lambda: sound.concatenate(samples))]
+             ("other", lambda: sound.concatenate(samples)),
+             ("samples", lambda: scoretone.Sound(samples))]
     for parameter, call in calls:
         with pytest.raises(kind) as error:
             call()
