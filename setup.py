@@ -2,6 +2,7 @@
 libraries, which the wheel carries inside the package next to the module."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,16 +11,28 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 
+SOURCE = os.path.dirname(os.path.abspath(__file__))
+
+
+def project_version():
+    """The version of project() in CMakeLists.txt, which the module's __version__ and
+    score2wav --version give as well."""
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as file:
+        found = re.search(r"project\(\s*scoretone\s+VERSION\s+([0-9.]+)", file.read())
+    if not found:
+        raise RuntimeError("CMakeLists.txt: no project(scoretone VERSION ...)")
+    return found.group(1)
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        source = os.path.dirname(os.path.abspath(__file__))
         build = os.path.join(os.path.abspath(self.build_temp), "cmake")
         # The folder that holds the package `scoretone/` in the wheel.
         package_root = os.path.dirname(os.path.dirname(os.path.abspath(
             self.get_ext_fullpath(ext.name))))
         generator = ["-G", "Ninja"] if shutil.which("ninja") else []
         cmake = os.environ.get("CMAKE_COMMAND", "cmake")
-        subprocess.run([cmake, "-S", source, "-B", build, *generator,
+        subprocess.run([cmake, "-S", SOURCE, "-B", build, *generator,
                         "-DCMAKE_BUILD_TYPE=Release",
                         f"-DPython3_EXECUTABLE={sys.executable}",
                         "-DSCORETONE_BUILD_PYTHON=ON",
@@ -33,5 +46,6 @@ class CMakeBuild(build_ext):
                         "--prefix", package_root], check=True)
 
 
-setup(ext_modules=[Extension("scoretone._scoretone", sources=[])],
+setup(version=project_version(),
+      ext_modules=[Extension("scoretone._scoretone", sources=[])],
       cmdclass={"build_ext": CMakeBuild})

@@ -6,10 +6,12 @@ arrays that own the libraries' own buffers. Every call into the libraries releas
 """
 
 from ._scoretone import (
+    SAMPLE_RATE,
     Note,
     Score,
     ScoreError,
     Sound,
+    __version__,
     create_note,
     parse_music_file,
     render_score,
@@ -17,6 +19,7 @@ from ._scoretone import (
 )
 
 __all__ = [
+    "SAMPLE_RATE",
     "Note",
     "Score",
     "ScoreError",

@@ -1,12 +1,15 @@
 import enum
 import os
-from typing import NamedTuple, Optional, Union
+from typing import NamedTuple, Optional, Tuple, Type, Union
 
 import numpy as np
 import numpy.typing as npt
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Samples = Union["Sound", npt.ArrayLike]
+
+__version__: str
+SAMPLE_RATE: int
 
 class Note(enum.IntEnum):
     """The twelve pitch classes, numbered by semitones above C."""
@@ -41,11 +44,15 @@ class Sound:
 
     ``numpy.asarray(sound)`` is a writable float32 view of its samples. While a view
     exists the sound cannot grow (BufferError); while one thread works on it, another
-    cannot change it (RuntimeError).
+    cannot change it (RuntimeError). It pickles with its samples bit for bit, and a
+    notebook shows it as an audio player.
     """
 
-    def __init__(self) -> None: ...
+    def __init__(self, samples: Optional[_Samples] = None) -> None: ...
     def __len__(self) -> int: ...
+    def __repr__(self) -> str: ...
+    def _repr_html_(self) -> str: ...
+    def __reduce__(self) -> Tuple[Type["Sound"], Tuple[npt.NDArray[np.float32]]]: ...
     def __buffer__(self, flags: int) -> memoryview: ...
     def __array__(self, dtype: npt.DTypeLike = None,
                   copy: Optional[bool] = None) -> npt.NDArray[np.float32]: ...

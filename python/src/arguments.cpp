@@ -1,6 +1,10 @@
 #include "arguments.h"
 
+#include <climits>
 #include <limits>
+#include <type_traits>
+
+#include <scoretone/note.h>
 
 #include "errors.h"
 #include <road/road.h>
@@ -10,45 +14,112 @@ namespace scoretone_python {
 
 namespace {
 
-// `value`, when it lies from `low` to `high`; else ValueError naming the argument.
-long long in_range(const char* name, long long value, long long low, long long high) {
-    if (value < low || value > high) {
-        raise(PyExc_ValueError, std::string(name) + " must be from " + std::to_string(low) +
-                                    " to " + std::to_string(high) + ", got " +
-                                    std::to_string(value));
+// An integer argument: anything with __index__, as Python's and NumPy's integers, with its
+// value saturated to long long (a value beyond is out of every range here) and its exact
+// decimal text for messages.
+struct Integer {
+    long long value;
+    std::string text;
+};
+
+Integer integer_of(const char* name, const py::handle& argument) {
+    PyObject* const index = PyNumber_Index(argument.ptr());
+    if (index == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) {
+            throw py::error_already_set();
+        }
+        PyErr_Clear();
+        raise(PyExc_TypeError,
+              std::string(name) + " must be an integer, got " + type_name(argument));
     }
-    return value;
+    const auto integer = py::reinterpret_steal<py::object>(index);
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(integer.ptr(), &overflow);
+    return {overflow > 0 ? LLONG_MAX : overflow < 0 ? LLONG_MIN : value,
+            py::str(integer)};
+}
+
+// An integer argument that the C++ type `Number` holds.
+template <typename Number>
+Number integer_as(const char* name, const py::handle& argument) {
+    const Integer integer = integer_of(name, argument);
+    constexpr auto low = static_cast<long long>(std::numeric_limits<Number>::min());
+    constexpr auto high = static_cast<long long>(std::numeric_limits<Number>::max());
+    if (integer.value < low || integer.value > high) {
+        raise(PyExc_ValueError, std::string(name) + " must be from " + std::to_string(low) +
+                                    " to " + std::to_string(high) + ", got " + integer.text);
+    }
+    return static_cast<Number>(integer.value);
+}
+
+// A real argument: anything float() takes but text.
+double real_of(const char* name, const py::handle& argument) {
+    const double real = PyFloat_AsDouble(argument.ptr());
+    if (real == -1.0 && PyErr_Occurred()) {
+        if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+            PyErr_Clear();
+            raise(PyExc_TypeError,
+                  std::string(name) + " must be a real number, got " + type_name(argument));
+        }
+        if (PyErr_ExceptionMatches(PyExc_OverflowError)) {
+            PyErr_Clear();
+            raise(PyExc_OverflowError, std::string(name) + " is too large for a float");
+        }
+        throw py::error_already_set();
+    }
+    return real;
 }
 
 }  // namespace
 
-std::string path_of(const py::object& path) {
-    const py::bytes encoded = py::module_::import("os").attr("fsencode")(path);
-    std::string text = encoded;
-    // The libraries take the path as a C string: a NUL would cut it short.
-    if (text.find('\0') != std::string::npos) {
-        raise(PyExc_ValueError, "embedded null byte");
+std::string type_name(const py::handle& value) {
+    return Py_TYPE(value.ptr())->tp_name;
+}
+
+std::string path_of(const py::handle& path) {
+    PyObject* encoded = nullptr;
+    // As os.fsencode, and refusing a NUL, which would cut the libraries' C string short.
+    if (PyUnicode_FSConverter(path.ptr(), &encoded) == 0) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError)) {
+            throw py::error_already_set();
+        }
+        PyErr_Clear();
+        raise(PyExc_TypeError, "path must be str, bytes or os.PathLike, got " + type_name(path));
     }
-    return text;
+    return py::reinterpret_steal<py::bytes>(encoded);
 }
 
-unsigned char height_of(long long height) {
-    return static_cast<unsigned char>(
-        in_range("height", height, 0, std::numeric_limits<unsigned char>::max()));
+int note_of(const py::handle& note) {
+    return integer_as<std::underlying_type_t<Note>>("note", note);
 }
 
-road::RenderSettings render_settings(double unit, long long harmonics) {
+unsigned char height_of(const py::handle& height) {
+    return integer_as<unsigned char>("height", height);
+}
+
+float duration_of(const py::handle& duration) {
+    return static_cast<float>(real_of("duration", duration));
+}
+
+int partials_of(const py::handle& harmonics) {
+    return integer_as<int>("harmonics", harmonics);
+}
+
+road::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics) {
+    const double seconds = real_of("unit", unit);
+    const Integer partials = integer_of("harmonics", harmonics);
     road::RenderSettings settings;
-    settings.unit = road::checked_unit(unit, py::repr(py::float_(unit)));
-    settings.harmonics = road::checked_harmonics(harmonics, std::to_string(harmonics));
+    settings.unit = road::checked_unit(seconds, py::repr(py::float_(seconds)));
+    settings.harmonics = road::checked_harmonics(partials.value, partials.text);
     return settings;
 }
 
-unsigned jobs_of(std::optional<long long> jobs) {
-    if (!jobs) {
+unsigned jobs_of(const py::handle& jobs) {
+    if (jobs.is_none()) {
         return road::default_jobs();
     }
-    return road::checked_jobs(*jobs, std::to_string(*jobs));
+    const Integer count = integer_of("jobs", jobs);
+    return road::checked_jobs(count.value, count.text);
 }
 
 }  // namespace scoretone_python

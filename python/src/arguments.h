@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <pybind11/pybind11.h>
@@ -11,14 +10,31 @@ namespace scoretone_python {
 
 namespace py = pybind11;
 
+// Every argument of the package arrives as a Python object and is converted here, so that
+// one of the wrong type or out of range raises an error that names its parameter: TypeError
+// for another type, ValueError for an integer that the parameter's C++ type does not hold,
+// OverflowError for a number too large for a float.
+
+// The name of the type of `value`, for messages: "str", "numpy.float64".
+std::string type_name(const py::handle& value);
+
 // A path given as str, bytes or os.PathLike, in the file system's encoding.
-std::string path_of(const py::object& path);
+std::string path_of(const py::handle& path);
+
+// A note as the synthesis library takes it: a Note or its int value, as a C int.
+int note_of(const py::handle& note);
 
 // A note's height as the synthesis library takes it: 0 to 255.
-unsigned char height_of(long long height);
+unsigned char height_of(const py::handle& height);
+
+// create_note's duration in seconds: any real number, as a float.
+float duration_of(const py::handle& duration);
+
+// create_note's count of partials: any C int, as the synthesis library takes it.
+int partials_of(const py::handle& harmonics);
 
 // The settings of render_score, refused as the command line of score2wav refuses them.
-road::RenderSettings render_settings(double unit, long long harmonics);
-unsigned jobs_of(std::optional<long long> jobs);  // none for one per core
+road::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics);
+unsigned jobs_of(const py::handle& jobs);  // None for one per core
 
 }  // namespace scoretone_python

@@ -23,9 +23,11 @@ py::array_t<Element> array_owning(std::vector<Element>&& values) {
     return py::array_t<Element>(length, data, owner);
 }
 
-// A copy of a 1-D float32 array-like, in one pass. TypeError for an element type that does
-// not convert to float32 safely, ValueError for any other number of dimensions; so what is
-// refused is refused before any file or sound is touched.
-std::vector<float> samples_from(const py::handle& samples);
+// The argument `name`, a 1-D array or sequence of real floating-point numbers of any width,
+// layout and byte order, as float32 samples, converted as NumPy's astype(numpy.float32)
+// converts. TypeError for integers and booleans (samples are floats in [-1, 1], not PCM),
+// complex numbers and anything else, ValueError for another number of dimensions; so what
+// is refused is refused before any file or sound is touched.
+std::vector<float> samples_from(const char* name, const py::handle& samples);
 
 }  // namespace scoretone_python

@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
+#include "signatures.h"
 
 namespace scoretone_python {
 
@@ -28,12 +29,16 @@ py::object note_enum() {
     return note;
 }
 
-py::array_t<float> create_note_of(int note, long long height, float duration, int harmonics) {
+py::array_t<float> create_note_of(const py::handle& note, const py::handle& height,
+                                  const py::handle& duration, const py::handle& harmonics) {
+    const auto pitch = static_cast<Note>(note_of(note));
     const unsigned char octave = height_of(height);
+    const float seconds = duration_of(duration);
+    const int partials = partials_of(harmonics);
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
-        sound = create_note(static_cast<Note>(note), octave, duration, harmonics);
+        sound = create_note(pitch, octave, seconds, partials);
     }
     return array_owning(std::move(sound));
 }
@@ -42,13 +47,14 @@ py::array_t<float> create_note_of(int note, long long height, float duration, in
 
 void bind_notes(py::module_& m) {
     m.add_object("Note", note_enum());
-    m.def("create_note", &create_note_of, py::arg("note"), py::arg("height"),
-          py::arg("duration"), py::arg("harmonics"),
-          R"(Renders `duration` seconds of `note` (a Note or its int value) at octave `height`
+    define(m, "create_note", &create_note_of,
+           R"(Renders `duration` seconds of `note` (a Note or its int value) at octave `height`
 (0 to 255; A of height 4 is 440 Hz) as the sum of `harmonics` partials, partial h at h times
 the frequency with amplitude 1/h, normalised to a peak of 1 and faded out over its last 220
 samples. Returns the library's samples as a float32 array, without a copy. ValueError for a
-note outside the twelve pitch classes or a duration without a valid sample count.)");
+note outside the twelve pitch classes, a duration without a valid sample count or an integer
+that the library's type does not hold; TypeError for an argument of another type.)",
+           py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"));
 }
 
 }  // namespace scoretone_python

@@ -1,8 +1,10 @@
 #include "sound.h"
 
+#include <typeinfo>
+
 #include <scoretone/tonewright.h>
 
-#include "arrays.h"
+#include "arguments.h"
 #include "errors.h"
 
 namespace scoretone_python {
@@ -55,28 +57,31 @@ std::size_t Sound::length() const {
     return samples_.size();
 }
 
+std::vector<float> Sound::samples() const {
+    const Reading reading(*this);
+    return samples_;
+}
+
 void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;
     ::append_note(samples_, note, height, duration, harmonics);
 }
 
-void Sound::concatenate(const py::object& other) {
-    if (py::isinstance<Sound>(other)) {
-        const Sound& sound = other.cast<const Sound&>();
-        if (&sound == this) {
-            const Changing changing(*this);
-            const py::gil_scoped_release unlocked;
-            concatenate_sounds(samples_, samples_);
-            return;
-        }
-        const Reading reading(sound);
+void Sound::concatenate(const Sound& other) {
+    if (&other == this) {
         const Changing changing(*this);
         const py::gil_scoped_release unlocked;
-        concatenate_sounds(samples_, sound.samples_);
+        concatenate_sounds(samples_, samples_);
         return;
     }
-    const std::vector<float> samples = samples_from(other);
+    const Reading reading(other);
+    const Changing changing(*this);
+    const py::gil_scoped_release unlocked;
+    concatenate_sounds(samples_, other.samples_);
+}
+
+void Sound::concatenate(const std::vector<float>& samples) {
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;
     concatenate_sounds(samples_, samples);
@@ -115,6 +120,26 @@ int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {
 
 void Sound::release_buffer() {
     --exports_;
+}
+
+Sound* initialised_sound(const py::handle& object) {
+    // pybind11 makes the C++ object in __init__ and marks its holder as made; until then a
+    // cast would hand out raw storage, so this asks the holder first.
+    auto* const instance = reinterpret_cast<py::detail::instance*>(object.ptr());
+    const py::detail::value_and_holder holder =
+        instance->get_value_and_holder(py::detail::get_type_info(typeid(Sound)));
+    return holder.holder_constructed() ? holder.value_ptr<Sound>() : nullptr;
+}
+
+Sound& sound_of(const py::handle& object) {
+    if (!py::isinstance<Sound>(object)) {
+        raise(PyExc_TypeError, "expected a Sound, got " + type_name(object));
+    }
+    Sound* const sound = initialised_sound(object);
+    if (sound == nullptr) {
+        raise(PyExc_TypeError, "this Sound was never initialised: Sound.__init__ was not called");
+    }
+    return *sound;
 }
 
 }  // namespace scoretone_python

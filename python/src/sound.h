@@ -20,8 +20,10 @@ namespace py = pybind11;
 class Sound {
 public:
     std::size_t length() const;
+    std::vector<float> samples() const;  // a copy
     void append_note(Note note, unsigned char height, float duration, int harmonics);
-    void concatenate(const py::object& other);  // a Sound, itself included, or samples
+    void concatenate(const Sound& other);  // this one included
+    void concatenate(const std::vector<float>& samples);
     void save(const std::string& path) const;
 
     // The buffer protocol's two slots: a view is C-contiguous float32, writable, and keeps
@@ -40,5 +42,12 @@ private:
     Py_ssize_t view_shape_ = 0;        // the length of every view: fixed while views exist
     Py_ssize_t view_stride_ = sizeof(float);
 };
+
+// The Sound that `object`, a Python Sound, holds, or null when it holds none: one made with
+// Sound.__new__ alone was never given one by __init__.
+Sound* initialised_sound(const py::handle& object);
+
+// The same, or TypeError when `object` is not a Sound or was never initialised.
+Sound& sound_of(const py::handle& object);
 
 }  // namespace scoretone_python

@@ -5,7 +5,10 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
+#include "errors.h"
+#include "signatures.h"
 #include "sound.h"
+#include <road/score_length.h>
 
 namespace scoretone_python {
 
@@ -14,7 +17,7 @@ namespace {
 // The buffer protocol's slots, from C: no C++ exception may leave them.
 int get_buffer(PyObject* self, Py_buffer* view, int flags) {
     try {
-        return py::handle(self).cast<Sound&>().export_buffer(self, view, flags);
+        return sound_of(self).export_buffer(self, view, flags);
     } catch (py::error_already_set& error) {
         error.restore();
     } catch (const std::exception& error) {
@@ -36,57 +39,131 @@ void enable_buffer(PyHeapTypeObject* type) {
 
 // NumPy ignores a refused buffer and makes an object array instead; this asks again, so
 // that the error is raised.
-py::object array_of(const py::object& sound, const py::object& dtype, const py::object& copy) {
-    const py::object memoryview = py::module_::import("builtins").attr("memoryview")(sound);
+py::object array_of(const py::handle& self, const py::handle& dtype, const py::object& copy) {
+    const py::object memoryview = py::module_::import("builtins").attr("memoryview")(self);
     py::object array = py::module_::import("numpy").attr("asarray")(memoryview, dtype);
     return py::bool_(copy) ? array.attr("copy")() : array;
 }
 
-void save_audio_of(const py::object& path, const py::object& samples) {
+// "<scoretone.Sound: 44100 samples, 1 s>"; a sound never initialised says so, since repr()
+// is what tracebacks and debuggers show of it.
+py::str repr_of(const py::handle& self) {
+    const py::handle type = py::type::handle_of(self);
+    const py::str name = py::str("{}.{}").format(type.attr("__module__"), type.attr("__qualname__"));
+    if (py::isinstance<Sound>(self) && initialised_sound(self) == nullptr) {
+        return py::str("<{}: not initialised>").format(name);
+    }
+    const std::size_t length = sound_of(self).length();
+    return py::str("<{}: {} samples, {:.6g} s>")
+        .format(name, length, static_cast<double>(length) / road::sample_rate);
+}
+
+// Appends a copy of `other`, the argument `name`: a Sound or samples.
+void concatenate_to(Sound& sound, const char* name, const py::handle& other) {
+    if (py::isinstance<Sound>(other)) {
+        sound.concatenate(sound_of(other));
+    } else {
+        sound.concatenate(samples_from(name, other));
+    }
+}
+
+Sound sound_from(const py::handle& samples) {
+    Sound sound;
+    if (!samples.is_none()) {
+        concatenate_to(sound, "samples", samples);
+    }
+    return sound;
+}
+
+// Pickled as its class called with a float32 copy of its samples: NumPy keeps their bits
+// and byte order, so every sample comes back as it was.
+py::tuple reduce(const py::handle& self) {
+    const py::array_t<float> samples = array_owning(sound_of(self).samples());
+    return py::make_tuple(py::type::handle_of(self), py::make_tuple(samples));
+}
+
+void save_audio_of(const py::handle& path, const py::handle& samples) {
     const std::string file = path_of(path);
     if (py::isinstance<Sound>(samples)) {
-        samples.cast<const Sound&>().save(file);
+        sound_of(samples).save(file);
         return;
     }
-    const std::vector<float> sound = samples_from(samples);
+    const std::vector<float> sound = samples_from("samples", samples);
     const py::gil_scoped_release unlocked;
     save_audio(file, sound);
 }
 
+constexpr char sound_doc[] =
+    R"(A mono sound at 44100 samples per second that grows note by note, over the
+synthesis library's own sample vector; Sound(samples) starts with a copy of `samples`. It has the buffer protocol: ``numpy.asarray(sound)``
+is a writable float32 view of its samples, not a copy. While such a view exists the sound
+cannot grow (BufferError); while one thread works on it, another cannot change it
+(RuntimeError). It pickles with its samples bit for bit, and a notebook shows it as an
+audio player.)";
+
 }  // namespace
 
 void bind_sound(py::module_& m) {
-    py::class_<Sound>(m, "Sound", py::custom_type_setup(enable_buffer),
-        R"(A mono sound at 44100 samples per second that grows note by note, over the
-synthesis library's own sample vector. It has the buffer protocol: ``numpy.asarray(sound)``
-is a writable float32 view of its samples, not a copy. While such a view exists the sound
-cannot grow (BufferError); while one thread works on it, another cannot change it
-(RuntimeError).)")
-        .def(py::init<>(), "An empty sound.")
-        .def("__len__", &Sound::length, "The number of samples.")
-        .def("__array__", &array_of, py::arg("dtype") = py::none(), py::arg("copy") = py::none(),
-             "The samples as a NumPy array through the buffer protocol; NumPy turns here only "
-             "when the buffer is refused, so that the refusal reaches the caller.")
-        .def(
-            "append_note",
-            [](Sound& sound, int note, long long height, float duration, int harmonics) {
-                sound.append_note(static_cast<Note>(note), height_of(height), duration, harmonics);
-            },
-            py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"),
-            "Renders a note as create_note does and appends it; on failure the sound is left as "
-            "it was.")
-        .def("concatenate", &Sound::concatenate, py::arg("other"),
-             "Appends a copy of `other`: a Sound (this one included) or a 1-D float32 "
-             "array-like.")
-        .def(
-            "save", [](const Sound& sound, const py::object& path) { sound.save(path_of(path)); },
-            py::arg("path"), "Writes the sound as save_audio does.");
+    // inspect.signature reads a class's signature from the class's own docstring.
+    const py::arg_v samples = py::arg("samples") = py::none();
+    py::class_<Sound> sound(m, "Sound", py::custom_type_setup(enable_buffer),
+                            signed_doc("Sound", false, sound_doc, samples).c_str());
+    // Pickles name the class where users find it.
+    sound.attr("__module__") = "scoretone";
+    sound.def(py::init(&sound_from), samples,
+              signed_doc("__init__", true,
+                         "An empty sound, or one with a copy of `samples`: a Sound or floats, "
+                         "as concatenate takes them.",
+                         samples)
+                  .c_str());
+    define(sound, "__len__", [](const py::handle& self) { return sound_of(self).length(); },
+           "The number of samples.");
+    define(sound, "__repr__", &repr_of, "Its length in samples and in seconds.");
+    define(sound, "__array__", &array_of,
+           "The samples as a NumPy array through the buffer protocol; NumPy turns here only "
+           "when the buffer is refused, so that the refusal reaches the caller.",
+           py::arg("dtype") = py::none(), py::arg("copy") = py::none());
+    define(
+        sound, "append_note",
+        [](const py::handle& self, const py::handle& note, const py::handle& height,
+           const py::handle& duration, const py::handle& harmonics) {
+            Sound& samples = sound_of(self);
+            samples.append_note(static_cast<Note>(note_of(note)), height_of(height),
+                                duration_of(duration), partials_of(harmonics));
+        },
+        "Renders a note as create_note does and appends it; on failure the sound is left as "
+        "it was.",
+        py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"));
+    define(
+        sound, "concatenate",
+        [](const py::handle& self, const py::handle& other) {
+            concatenate_to(sound_of(self), "other", other);
+        },
+        "Appends a copy of `other`: a Sound (this one included), or a 1-D array or sequence of "
+        "floats in [-1, 1], converted to float32 as save_audio converts it.",
+        py::arg("other"));
+    define(
+        sound, "save",
+        [](const py::handle& self, const py::handle& path) { sound_of(self).save(path_of(path)); },
+        "Writes the sound as save_audio does.", py::arg("path"));
+    define(
+        sound, "_repr_html_",
+        [](const py::handle& self) {
+            return py::module_::import("scoretone._notebook").attr("audio_html")(self);
+        },
+        "An audio player over the WAV file that save writes, for notebooks; a sound longer "
+        "than a few minutes shows its repr and a note instead.");
+    define(sound, "__reduce__", &reduce,
+           "For pickle and copy: its class, to be called with a copy of its samples.");
 
-    m.def("save_audio", &save_audio_of, py::arg("path"), py::arg("samples"),
-          R"(Writes `samples`, a Sound or a 1-D float32 array-like, to `path` as a 16-bit mono
-PCM WAV file at 44100 Hz, replacing any existing file. Other arrays are refused before any
-file is touched: TypeError for an element type that does not convert to float32 safely,
-ValueError for another number of dimensions. OSError when the file cannot be written.)");
+    define(m, "save_audio", &save_audio_of,
+           R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
+any existing file. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
+floating-point type, converted to float32 as NumPy's astype converts it. Anything else is
+refused before any file is touched: TypeError for integers or booleans (16-bit PCM becomes
+floats as pcm / 32767), complex numbers or other objects, ValueError for another number of
+dimensions. OSError when the file cannot be written.)",
+           py::arg("path"), py::arg("samples"));
 }
 
 }  // namespace scoretone_python

@@ -56,7 +56,11 @@ def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
              ((0, 4, -1.0, 8), "create_note: duration gives no valid sample count"),
              ((0, 4, float("nan"), 8), "create_note: duration gives no valid sample count"),
              ((0, 256, 0.1, 8), "height must be from 0 to 255, got 256"),
-             ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1")]
+             ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1"),
+             ((0, 10**30, 0.1, 8), f"height must be from 0 to 255, got {10**30}"),
+             ((2**31, 4, 0.1, 8), "note must be from -2147483648 to 2147483647, got 2147483648"),
+             ((0, 4, 0.1, 10**12),
+              "harmonics must be from -2147483648 to 2147483647, got 1000000000000")]
     for args, message in cases:
         for render in (scoretone.create_note, sound.append_note):
             with pytest.raises(ValueError) as error:
@@ -68,6 +72,40 @@ def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
         scoretone.render_score(too_long)
 
 
+def test_arguments_of_another_type_name_their_parameter(tmp_path):
+    score = write(tmp_path, "good.txt", "A 4 1\n")
+    cases = [
+        (lambda: scoretone.create_note("A", 4, 0.1, 8), TypeError,
+         "note must be an integer, got str"),
+        (lambda: scoretone.create_note(0, 4.0, 0.1, 8), TypeError,
+         "height must be an integer, got float"),
+        (lambda: scoretone.create_note(0, 4, "0.1", 8), TypeError,
+         "duration must be a real number, got str"),
+        (lambda: scoretone.create_note(0, 4, 10**400, 8), OverflowError,
+         "duration is too large for a float"),
+        (lambda: scoretone.Sound().append_note(0, 4, 0.1, np.float64(8)), TypeError,
+         "harmonics must be an integer, got numpy.float64"),
+        (lambda: scoretone.render_score(score, jobs=2.5), TypeError,
+         "jobs must be an integer, got float"),
+        (lambda: scoretone.render_score(score, harmonics="8"), TypeError,
+         "harmonics must be an integer, got str"),
+        (lambda: scoretone.render_score(score, unit="0.25"), TypeError,
+         "unit must be a real number, got str"),
+        (lambda: scoretone.render_score(score, unit=10**400), OverflowError,
+         "unit is too large for a float"),
+        (lambda: scoretone.parse_music_file(3), TypeError,
+         "path must be str, bytes or os.PathLike, got int"),
+        (lambda: scoretone.Sound().save(None), TypeError,
+         "path must be str, bytes or os.PathLike, got NoneType"),
+        (lambda: scoretone.Sound.append_note(3, 0, 4, 0.1, 8), TypeError,
+         "expected a Sound, got int"),
+    ]
+    for call, kind, message in cases:
+        with pytest.raises(kind) as error:
+            call()
+        assert str(error.value) == message
+
+
 def test_render_settings_are_refused_as_score2wav_refuses_them(tmp_path):
     score = write(tmp_path, "good.txt", "A 4 1\n")
     cases = [
@@ -77,40 +115,19 @@ def test_render_settings_are_refused_as_score2wav_refuses_them(tmp_path):
         ({"unit": 1e39}, "unit must be finite seconds above 0, got 1e+39"),
         ({"harmonics": 0}, "harmonics must be an integer from 1 to 1000, got 0"),
         ({"harmonics": 1001}, "harmonics must be an integer from 1 to 1000, got 1001"),
+        ({"harmonics": 10**12}, "harmonics must be an integer from 1 to 1000, got 1000000000000"),
+        ({"harmonics": -10**30}, f"harmonics must be an integer from 1 to 1000, got {-10**30}"),
         ({"jobs": 0}, "jobs must be an integer from 1 to 256, got 0"),
         ({"jobs": 257}, "jobs must be an integer from 1 to 256, got 257"),
+        ({"jobs": 10**30}, f"jobs must be an integer from 1 to 256, got {10**30}"),
     ]
     for settings, message in cases:
         with pytest.raises(ValueError) as error:
             scoretone.render_score(score, **settings)
         assert str(error.value) == message
-    for settings in ({"jobs": 2.5}, {"harmonics": "8"}, {"unit": "0.25"}):
-        with pytest.raises(TypeError):
-            scoretone.render_score(score, **settings)
-    assert scoretone.render_score(score, unit=0.5, harmonics=1000, jobs=256).size == 22050
-
-
-def test_a_refused_array_writes_no_file(tmp_path):
-    out = tmp_path / "out.wav"
-    cases = [
-        (TypeError, np.zeros(4)),                     # float64 does not fit float32 safely
-        (TypeError, np.zeros(4, np.int32)),
-        (TypeError, [0.0, 0.5]),
-        (TypeError, "samples"),
-        (TypeError, np.zeros(4, np.complex64)),
-        (ValueError, np.zeros((2, 2), np.float32)),
-        (ValueError, np.float32(0.5)),
-    ]
-    for kind, samples in cases:
-        with pytest.raises(kind):
-            scoretone.save_audio(out, samples)
-        with pytest.raises(kind):
-            scoretone.Sound().concatenate(samples)
-    assert not out.exists()
-    out.write_bytes(b"previous")
-    with pytest.raises(TypeError):
-        scoretone.save_audio(out, np.zeros(4))
-    assert out.read_bytes() == b"previous"
+    rendered = scoretone.render_score(score, unit=np.float32(0.5), harmonics=np.int64(1000),
+                                      jobs=256)
+    assert rendered.size == 22050
 
 
 def test_a_path_with_a_nul_is_refused(tmp_path):

@@ -2,6 +2,8 @@
 
 import subprocess
 import sys
+import threading
+import time
 
 import numpy as np
 import pytest
@@ -62,3 +64,46 @@ for thread in threads:
     thread.join()
 """
     subprocess.run([sys.executable, "-c", first_arrays], check=True, timeout=60)
+
+
+LONG_CALLS = {
+    "create_note": lambda folder: scoretone.create_note(scoretone.Note.A, 4, 5.0, 100),
+    "render_score": lambda folder: scoretone.render_score(write_score(folder, "A 4 20\n"),
+                                                         harmonics=100, jobs=1),
+}
+
+
+def write_score(folder, text):
+    path = folder / "score.txt"
+    path.write_text(text)
+    return path
+
+
+@pytest.mark.parametrize("name", LONG_CALLS)
+def test_another_thread_runs_while_the_library_renders(tmp_path, name):
+    ticks = 0
+    stop = threading.Event()
+
+    def tick():
+        nonlocal ticks
+        while not stop.is_set():
+            ticks += 1
+            time.sleep(0.0001)
+
+    # With a switch interval far longer than the call, this thread gives the GIL up during
+    # the call only if the call releases it: holding it, no tick could happen meanwhile.
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    ticker = threading.Thread(target=tick)
+    try:
+        ticker.start()
+        while ticks == 0:
+            time.sleep(0.001)
+        before = ticks
+        LONG_CALLS[name](tmp_path)
+        during = ticks - before
+    finally:
+        stop.set()
+        ticker.join()
+        sys.setswitchinterval(interval)
+    assert during >= 100

@@ -28,3 +28,8 @@ def test_pip_installs_a_self_contained_package_offline(tmp_path):
     bundled = sorted(name for name in os.listdir(os.path.dirname(loaded))
                      if name.startswith("lib"))
     assert bundled == ["libstaffreader.so.1", "libtonewright.so.1"]
+    versions = subprocess.run(
+        [python, "-c", "import importlib.metadata, scoretone; "
+                       "print(importlib.metadata.version('scoretone'), scoretone.__version__)"],
+        check=True, capture_output=True, text=True, cwd=tmp_path, env=environment).stdout.split()
+    assert versions[0] == versions[1], versions

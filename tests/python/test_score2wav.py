@@ -39,16 +39,7 @@ def test_save_audio_writes_the_bytes_of_score2wav(sample_scores, tmp_path, unit,
             assert written == expected, (name, out)
 
 
-def test_a_strided_or_narrower_array_saves_as_its_float32_copy(tmp_path):
-    samples = scoretone.create_note(scoretone.Note.E, 4, 0.05, 3)
-    scoretone.save_audio(tmp_path / "plain.wav", samples)
-    expected = (tmp_path / "plain.wav").read_bytes()
-    doubled = np.repeat(samples, 2)[::2]
-    assert not doubled.flags.c_contiguous
-    scoretone.save_audio(tmp_path / "strided.wav", doubled)
-    assert (tmp_path / "strided.wav").read_bytes() == expected
-
-    small = np.array([0, 1, -1, 0.5], dtype=np.float16)
-    scoretone.save_audio(tmp_path / "half.wav", small)
-    scoretone.save_audio(tmp_path / "single.wav", small.astype(np.float32))
-    assert (tmp_path / "half.wav").read_bytes() == (tmp_path / "single.wav").read_bytes()
+def test_the_package_has_the_version_of_score2wav():
+    shown = subprocess.run([environment_path("SCORETONE_SCORE2WAV"), "--version"], check=True,
+                           capture_output=True, text=True).stdout
+    assert shown == f"score2wav {scoretone.__version__}\n"

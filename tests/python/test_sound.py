@@ -1,6 +1,12 @@
-"""Sound: growth through the library, views without copies, and growth refused while viewed."""
+"""Sound: growth through the library, views without copies, growth refused while viewed, and
+a sound as a value: its repr, pickling, its notebook player, and one never initialised."""
 
+import base64
+import copy
 import gc
+import multiprocessing
+import pickle
+import re
 import threading
 
 import numpy as np
@@ -32,7 +38,7 @@ def test_concatenate_a_sound_itself_or_an_array():
     sound.concatenate(sound)
     sound.concatenate(note)
     sound.concatenate(note[::-1])
-    sound.concatenate(np.array([1, -1], dtype=np.int16))
+    sound.concatenate([1, -1.0])
     expected = np.concatenate([note, note, note, note[::-1], [1, -1]]).astype(np.float32)
     assert np.array_equal(bits(np.asarray(sound)), bits(expected))
     assert len(other) == note.size
@@ -105,4 +111,95 @@ def test_a_sound_that_another_thread_changes_is_not_used_meanwhile(tmp_path):
             use()
     worker.join()
     assert len(sound) == int(np.float32(20.0) * np.float32(44100))
+    assert not (tmp_path / "out.wav").exists()
+
+
+def test_repr_gives_the_length_in_samples_and_seconds():
+    sound = scoretone.Sound()
+    assert repr(sound) == "<scoretone.Sound: 0 samples, 0 s>"
+    sound.append_note(A, 4, 1.0, 1)
+    assert repr(sound) == "<scoretone.Sound: 44100 samples, 1 s>"
+    sound.concatenate(np.zeros(22050, np.float32))
+    assert repr(sound) == "<scoretone.Sound: 66150 samples, 1.5 s>"
+
+
+# Bit patterns that a round trip through another type would change: NaNs with payloads,
+# -0.0, infinities, the smallest subnormal.
+ODD_BITS = np.array([0x7FC00001, 0xFFA00000, 0x80000000, 0x7F800000, 0xFF800000, 0x00000001],
+                    dtype=np.uint32)
+
+
+def sound_of_odd_samples():
+    sound = scoretone.Sound(ODD_BITS.view(np.float32))
+    sound.append_note(A, 4, 0.01, 8)
+    return sound
+
+
+def append_a_note(sound):
+    sound.append_note(A, 4, 0.01, 8)
+    return sound
+
+
+def test_pickle_and_copy_keep_every_bit():
+    sound = sound_of_odd_samples()
+    expected = bits(sound).copy()
+    copies = [pickle.loads(pickle.dumps(sound, protocol))
+              for protocol in range(2, pickle.HIGHEST_PROTOCOL + 1)]
+    copies += [copy.copy(sound), copy.deepcopy(sound)]
+    for other in copies:
+        assert type(other) is scoretone.Sound
+        assert np.array_equal(bits(other), expected)
+        assert not np.shares_memory(np.asarray(other), np.asarray(sound))
+    # Neither the original nor a copy keeps a view: both still grow.
+    sound.append_note(A, 4, 0.01, 8)
+    copies[0].append_note(A, 4, 0.01, 8)
+
+
+def test_a_sound_goes_to_a_worker_process_and_back():
+    sound = sound_of_odd_samples()
+    expected = np.concatenate([bits(sound), bits(scoretone.create_note(A, 4, 0.01, 8))])
+    with multiprocessing.get_context("fork").Pool(1) as pool:
+        returned = pool.apply(append_a_note, (sound,))
+    assert np.array_equal(bits(returned), expected)
+
+
+def test_a_notebook_plays_the_bytes_that_save_audio_writes(tmp_path):
+    sound = scoretone.Sound()
+    sound.append_note(A, 4, 0.5, 8)
+    scoretone.save_audio(tmp_path / "out.wav", sound)
+    player = re.fullmatch(r'<audio controls src="data:audio/wav;base64,([A-Za-z0-9+/=]+)"></audio>',
+                          sound._repr_html_())
+    assert player, sound._repr_html_()[:100]
+    assert base64.b64decode(player.group(1)) == (tmp_path / "out.wav").read_bytes()
+
+
+def test_a_notebook_shows_a_long_sound_without_a_player():
+    minutes = 5
+    sound = scoretone.Sound(np.zeros(minutes * 60 * scoretone.SAMPLE_RATE + 1, np.float32))
+    shown = sound._repr_html_()
+    assert "<audio" not in shown and len(shown) < 1000
+    assert "&lt;scoretone.Sound: 13230001 samples, 300 s&gt;" in shown
+    assert f"longer than {minutes} minutes" in shown
+
+
+def test_a_sound_never_initialised_refuses_every_use(tmp_path):
+    blank = scoretone.Sound.__new__(scoretone.Sound)
+    uses = [lambda: len(blank),
+            lambda: blank.append_note(A, 4, 0.01, 2),
+            lambda: blank.concatenate(np.zeros(2, np.float32)),
+            lambda: blank.concatenate(blank),
+            lambda: scoretone.Sound().concatenate(blank),
+            lambda: scoretone.Sound(blank),
+            lambda: blank.save(tmp_path / "out.wav"),
+            lambda: scoretone.save_audio(tmp_path / "out.wav", blank),
+            lambda: memoryview(blank),
+            lambda: np.asarray(blank),
+            lambda: blank.__array__(),
+            lambda: pickle.dumps(blank),
+            lambda: blank._repr_html_()]
+    for use in uses:
+        with pytest.raises(TypeError, match="^this Sound was never initialised: "
+                                            "Sound.__init__ was not called$"):
+            use()
+    assert repr(blank) == "<scoretone.Sound: not initialised>"
     assert not (tmp_path / "out.wav").exists()
