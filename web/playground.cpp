@@ -20,25 +20,20 @@
 
 #include <scoretone/tonewright.h>
 
+#include <road/checks.h>
+#include <road/errors.h>
+#include <road/printable.h>
 #include <road/road.h>
 #include <road/score_length.h>
+#include <road/score_source.h>
 #include <road/settings.h>
 
 namespace {
 
 using emscripten::val;
 
-// Files of the module's in-memory file system, removed after every render.
-const std::string score_path = "/score.txt";
+// The module's in-memory file for the WAV file, removed after every render.
 const std::string wav_path = "/score.wav";
-
-void write_text(const std::string& path, const std::string& text) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) {
-        throw std::runtime_error("playground: cannot store the score in memory");
-    }
-}
 
 std::vector<unsigned char> read_bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -52,28 +47,10 @@ val to_js(const std::vector<T>& values) {
     return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
 }
 
-// The line, counted from 1, of each of the first `note_count` notes of `text`, a score that
-// the reader accepted: a line holds a note exactly when its first byte other than space,
-// tab and CR exists and is not '#'.
-std::vector<std::int32_t> note_lines(const std::string& text, std::size_t note_count) {
-    std::vector<std::int32_t> lines;
-    lines.reserve(note_count);
-    std::int32_t number = 1;
-    for (std::size_t begin = 0; lines.size() < note_count && begin < text.size(); ++number) {
-        const std::size_t end = std::min(text.find('\n', begin), text.size());
-        const std::size_t first = text.find_first_not_of(" \t\r", begin);
-        if (first < end && text[first] != '#') {
-            lines.push_back(number);
-        }
-        begin = end + 1;
-    }
-    return lines;
-}
-
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
 val score_of(const road::Score& score, const road::RenderSettings& settings,
-             const std::string& text) {
+             const road::ScoreSource& source) {
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
     std::vector<std::int32_t> lengths(count);
@@ -87,14 +64,27 @@ val score_of(const road::Score& score, const road::RenderSettings& settings,
     result.set("heights", to_js(score.heights));
     result.set("durations", to_js(score.durations));
     result.set("lengths", to_js(lengths));
-    result.set("lines", to_js(note_lines(text, count)));
+    std::vector<std::int32_t> lines;
+    for (const std::size_t line : source.note_lines()) {
+        lines.push_back(static_cast<std::int32_t>(line));
+    }
+    result.set("lines", to_js(lines));
     return result;
 }
 
-// Reads the settings as score2wav does, so a bad one gets the program's own message, then
-// renders the score and saves it. `on_progress(done, total)` hears of the notes rendered.
+// A failure as the page shows it: the message made printable, with the line of the score
+// or the setting it is about, when it is about one.
+val failure(const std::string& message) {
+    val result = val::object();
+    result.set("error", road::printable(message));
+    return result;
+}
+
+// Reads the settings, checks the score and renders it on score2wav's road, so every refusal
+// is score2wav's, then saves it. `on_progress(done, total)` hears of the notes rendered.
 // Gives {wav: Uint8Array, samples, score} (score as score_of gives it) or, on any failure,
-// {error: message}.
+// {error: message} with `line` for a line of the score, or `setting` ("unit", "harmonics")
+// and `reason` for a setting, which the page names by its field.
 val render_wav(const std::string& score_text, const std::string& unit,
                const std::string& harmonics, val on_progress) {
     val result = val::object();
@@ -102,8 +92,9 @@ val render_wav(const std::string& score_text, const std::string& unit,
         road::RenderSettings settings;
         settings.unit = road::parse_unit(unit);
         settings.harmonics = road::parse_harmonics(harmonics);
-        write_text(score_path, score_text);
-        const road::Score score = road::read_score(score_path);
+        const road::ScoreSource source = road::ScoreSource::text(score_text);
+        const road::Score score = source.read();
+        road::checked_length(score, settings, &source);
         const std::size_t total = score.notes.size();
         std::size_t done = 0;
         const std::vector<float> sound =
@@ -114,22 +105,27 @@ val render_wav(const std::string& score_text, const std::string& unit,
         save_audio(wav_path, sound);
         result.set("wav", to_js(read_bytes(wav_path)));
         result.set("samples", sound.size());
-        result.set("score", score_of(score, settings, score_text));
+        result.set("score", score_of(score, settings, source));
+    } catch (const road::SettingError& error) {
+        result = failure(error.what());
+        result.set("setting", std::string(road::name_of(error.setting())));
+        result.set("reason", road::printable(error.reason()));
+    } catch (const road::ScoreError& error) {
+        result = failure(error.what());
+        if (error.line()) {
+            result.set("line", static_cast<double>(*error.line()));
+        }
     } catch (const std::bad_alloc&) {
-        result = val::object();
-        result.set("error", std::string("out of memory: the sound of this score needs more "
-                                        "memory than the browser gives the page"));
+        result = failure("out of memory: the sound of this score needs more memory than the "
+                         "browser gives the page");
     } catch (const std::exception& error) {
-        result = val::object();
-        result.set("error", std::string(error.what()));
+        result = failure(error.what());
     }
-    std::remove(score_path.c_str());
     std::remove(wav_path.c_str());
     return result;
 }
 
-// The settings that score2wav takes when none are given, as the page's inputs show them,
-// and the most harmonics it takes.
+// The settings that score2wav takes when none are given, as the page's inputs show them.
 val default_settings() {
     const road::RenderSettings defaults;
     std::ostringstream unit;
@@ -137,7 +133,6 @@ val default_settings() {
     val settings = val::object();
     settings.set("unit", unit.str());
     settings.set("harmonics", defaults.harmonics);
-    settings.set("maxHarmonics", road::max_harmonics);
     return settings;
 }
 

@@ -82,13 +82,27 @@ function forgetSound() {
   }
 }
 
-// Shows `message`; a line it names is marked if the editor still holds the text it is about.
-function showError(message, text = editor.text) {
+// The fields of the settings, by the name the renderer gives a setting.
+const settingFields = { unit, harmonics };
+
+// Shows a failure: a setting's, named by its field's label, which is highlighted; or one of
+// the score, whose line is marked while the editor still holds the text it is about.
+function showError({ message, line, setting, reason }, text = editor.text) {
+  const field = settingFields[setting];
+  if (field) {
+    message = `${field.labels[0].firstChild.textContent.trim()} ${reason}`;
+    field.setAttribute('aria-invalid', 'true');
+  }
   error.textContent = message;
   error.hidden = false;
-  const line = /^Line (\d+):/.exec(message);
   if (line && text === editor.text) {
-    editor.mark(Number(line[1]));
+    editor.mark(line);
+  }
+}
+
+function clearSettingErrors() {
+  for (const field of Object.values(settingFields)) {
+    field.removeAttribute('aria-invalid');
   }
 }
 
@@ -106,6 +120,7 @@ function render() {
   forgetSound();
   error.hidden = true;
   editor.unmark();
+  clearSettingErrors();
   progress.removeAttribute('value');
   progress.hidden = false;
   worker.postMessage({ score: rendering.text, unit: unit.value, harmonics: harmonics.value });
@@ -137,8 +152,6 @@ worker.onmessage = ({ data }) => {
       // A shared link may have set them already.
       unit.value ||= data.settings.unit;
       harmonics.value ||= data.settings.harmonics;
-      harmonics.min = 1;
-      harmonics.max = data.settings.maxHarmonics;
       finish();
       share.changed(0);
       if (renderWhenReady) {
@@ -156,7 +169,7 @@ worker.onmessage = ({ data }) => {
       break;
     case 'failed':
       finish();
-      showError(data.message, rendered?.text);
+      showError(data, rendered?.text);
       break;
   }
 };
@@ -164,7 +177,7 @@ worker.onerror = (event) => {
   ready = false;
   rendering = null;
   finish();
-  showError(`The renderer stopped: ${event.message}`);
+  showError({ message: `The renderer stopped: ${event.message}` });
 };
 
 // Loads the score of the page's link, if it holds one, with its settings, and renders it.
@@ -195,7 +208,7 @@ async function start() {
     await sources.pickSample(firstScore);
   }
   if (failure) {
-    showError(failure.message);
+    showError({ message: failure.message });
   }
 }
 
@@ -212,7 +225,7 @@ document.addEventListener('keydown', (event) => {
   }
 });
 window.addEventListener('hashchange', () => {
-  openLink().catch((failure) => showError(failure.message));
+  openLink().catch((failure) => showError({ message: failure.message }));
 });
 // The views follow the page's width.
 let drawnWidth = 0;
@@ -223,4 +236,4 @@ new ResizeObserver(([entry]) => {
     drawViews();
   }
 }).observe(element('views'));
-start().catch((failure) => showError(`The sample scores did not load: ${failure}`));
+start().catch((failure) => showError({ message: `The sample scores did not load: ${failure}` }));

@@ -1,5 +1,6 @@
 // Runs the WebAssembly module off the page's thread: takes {score, unit, harmonics} and
-// answers with progress, then the WAV file with the score as read, or the library's message.
+// answers with progress, then the WAV file with the score as read, or the message with the
+// line or the setting it is about.
 importScripts('playground.js');
 
 // How often progress is reported at most, in milliseconds.
@@ -24,7 +25,8 @@ onmessage = async ({ data }) => {
     }
   });
   if ('error' in result) {
-    postMessage({ type: 'failed', message: result.error });
+    const { error, line, setting, reason } = result;
+    postMessage({ type: 'failed', message: error, line, setting, reason });
   } else {
     const { wav, samples, score } = result;
     const lists = Object.values(score).map((list) => list.buffer);

@@ -1,5 +1,5 @@
-// A failed render shows the library's or the program's message, marks a bad line in the
-// editor, and leaves no sound offered, not even the one rendered before.
+// A failed render shows score2wav's own reason, marks a bad line in the editor or the bad
+// setting's field, and leaves no sound offered, not even the one rendered before.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { enter, offered, render, servedPage } from './harness.mjs';
@@ -15,21 +15,33 @@ const cases = [
     message: 'Line 3: height 9 out of range [0, 8]', line: 3 },
   { what: 'a long line without spaces', score: `C 4 1\n${'C'.repeat(80)}\n`,
     message: `Line 2: expected "<note> <height> <duration>", got: "${'C'.repeat(80)}"`, line: 2 },
-  { what: 'a unit of 0', unit: '0',
-    message: 'unit must be finite seconds above 0, got "0"' },
-  { what: 'a negative unit', unit: '-0.5',
-    message: 'unit must be finite seconds above 0, got "-0.5"' },
-  { what: 'a unit beyond float', unit: '1e39',
-    message: 'unit must be finite seconds above 0, got "1e39"' },
-  { what: 'an empty unit', unit: '',
-    message: 'unit must be finite seconds above 0, got ""' },
-  { what: 'too many harmonics', harmonics: '1001',
-    message: 'harmonics must be an integer from 1 to 1000, got "1001"' },
-  { what: 'a fraction of a harmonic', harmonics: '2.5',
-    message: 'harmonics must be an integer from 1 to 1000, got "2.5"' },
+  { what: 'a line of a million characters', score: `C 4 1\n${'x'.repeat(1e6)}\n`,
+    message: `Line 2: expected "<note> <height> <duration>", got: "${'x'.repeat(80)}..."`,
+    line: 2 },
+  { what: 'an escape character', score: 'C 4 1\n\x1b[2JC 4 1\n',
+    message: 'Line 2: unknown note "\\x1B[2JC"', line: 2 },
+  { what: 'a note without a sample count', score: 'C 4 1\n\nD 4 100000000\n',
+    message: 'Line 3: duration 100000000 gives no valid sample count', line: 3 },
+  { what: 'a score too long for a WAV file', score: 'A 4 30000\nA 4 30000\n', unit: '1',
+    message: 'score too long for a WAV file: 2646000128 samples (60000.0 s), ' +
+             'at most 2147483629 samples (48695.8 s)' },
+  { what: 'a unit of 0', unit: '0', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "0"' },
+  { what: 'a negative unit', unit: '-0.5', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "-0.5"' },
+  { what: 'a unit beyond float', unit: '1e39', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "1e39"' },
+  { what: 'a unit that is no number', unit: 'abc', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "abc"' },
+  { what: 'an empty unit', unit: '', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got ""' },
+  { what: 'too many harmonics', harmonics: '1001', field: 'harmonics',
+    message: 'Harmonics must be an integer from 1 to 1000, got "1001"' },
+  { what: 'a fraction of a harmonic', harmonics: '2.5', field: 'harmonics',
+    message: 'Harmonics must be an integer from 1 to 1000, got "2.5"' },
 ];
 
-for (const { what, message, line, ...typed } of cases) {
+for (const { what, message, line, field, ...typed } of cases) {
   test(`${what} is refused with "${message}" and no sound`, async () => {
     await enter(site.page, good);
     await render(site.page);
@@ -50,8 +62,11 @@ for (const { what, message, line, ...typed } of cases) {
         lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
         selected: score.value.slice(score.selectionStart, score.selectionEnd),
         overflow: error.scrollWidth - error.clientWidth,
+        invalid: [...document.querySelectorAll('#unit[aria-invalid], #harmonics[aria-invalid]')]
+          .map((input) => input.id),
       };
     });
+    assert.deepEqual(marked.invalid, field ? [field] : []);
     assert.equal(marked.overflow, 0, 'the message runs out of its box');
     if (line) {
       assert.deepEqual(marked.lines, [String(line)]);
@@ -71,4 +86,12 @@ test('a score fixed after an error renders and clears the error and the mark', a
   assert.equal(state.error, null);
   assert.notEqual(state.wav, null);
   assert.equal(await site.page.$('#gutter .bad'), null);
+});
+
+test('a subnormal unit, which score2wav takes, renders', async () => {
+  await enter(site.page, { ...good, unit: '1e-40' });
+  await render(site.page);
+  const state = await offered(site.page);
+  assert.equal(state.error, null);
+  assert.notEqual(state.wav, null);
 });
