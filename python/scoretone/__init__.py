@@ -7,6 +7,7 @@ arrays that own the libraries' own buffers. Every call into the libraries releas
 
 from ._scoretone import (
     SAMPLE_RATE,
+    FileError,
     Note,
     Score,
     ScoreError,
@@ -14,18 +15,21 @@ from ._scoretone import (
     __version__,
     create_note,
     parse_music_file,
+    parse_score_text,
     render_score,
     save_audio,
 )
 
 __all__ = [
     "SAMPLE_RATE",
+    "FileError",
     "Note",
     "Score",
     "ScoreError",
     "Sound",
     "create_note",
     "parse_music_file",
+    "parse_score_text",
     "render_score",
     "save_audio",
 ]

@@ -7,6 +7,7 @@ import numpy.typing as npt
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Samples = Union["Sound", npt.ArrayLike]
+_Score = Union["Score", _Path]
 
 __version__: str
 SAMPLE_RATE: int
@@ -27,17 +28,30 @@ class Note(enum.IntEnum):
     As = 10
     B = 11
 
-class Score(NamedTuple):
-    """A score as read: three parallel int32 arrays, one entry per note line."""
+    @classmethod
+    def from_name(cls, name: str) -> "Note": ...
 
-    notes: npt.NDArray[np.int32]
-    heights: npt.NDArray[np.int32]
-    durations: npt.NDArray[np.int32]
+class Score(NamedTuple):
+    """A score: three parallel int32 arrays, one entry per note line, as parse_music_file
+    and parse_score_text read it; render_score takes one of any three integer sequences."""
+
+    notes: npt.ArrayLike
+    heights: npt.ArrayLike
+    durations: npt.ArrayLike
 
 class ScoreError(ValueError):
-    """A line of a score file that cannot be read; `line` is its number, counted from 1."""
+    """A score that cannot be read or rendered by the fault of one of its lines or entries."""
 
-    line: int
+    line: Optional[int]
+    path: Optional[str]
+    def __init__(self, message: str, line: Optional[int] = None,
+                 path: Optional[str] = None) -> None: ...
+
+class FileError(OSError):
+    """A file that cannot be read or written; str() is the libraries' message."""
+
+    def __init__(self, message: str, errno: Optional[int] = None,
+                 filename: Optional[str] = None) -> None: ...
 
 class Sound:
     """A mono sound at 44100 samples per second that grows note by note.
@@ -62,8 +76,9 @@ class Sound:
     def save(self, path: _Path) -> None: ...
 
 def parse_music_file(path: _Path) -> Score: ...
+def parse_score_text(text: Union[str, bytes]) -> Score: ...
 def create_note(note: Union[Note, int], height: int, duration: float,
                 harmonics: int) -> npt.NDArray[np.float32]: ...
 def save_audio(path: _Path, samples: _Samples) -> None: ...
-def render_score(path: _Path, unit: float = 0.25, harmonics: int = 8,
+def render_score(score: _Score, unit: float = 0.25, harmonics: int = 8,
                  jobs: Optional[int] = None) -> npt.NDArray[np.float32]: ...

@@ -22,15 +22,14 @@ struct Integer {
     std::string text;
 };
 
-Integer integer_of(const char* name, const py::handle& argument) {
+Integer integer_of(const std::string& name, const py::handle& argument) {
     PyObject* const index = PyNumber_Index(argument.ptr());
     if (index == nullptr) {
         if (!PyErr_ExceptionMatches(PyExc_TypeError)) {
             throw py::error_already_set();
         }
         PyErr_Clear();
-        raise(PyExc_TypeError,
-              std::string(name) + " must be an integer, got " + type_name(argument));
+        raise(PyExc_TypeError, name + " must be an integer, got " + type_name(argument));
     }
     const auto integer = py::reinterpret_steal<py::object>(index);
     int overflow = 0;
@@ -41,13 +40,13 @@ Integer integer_of(const char* name, const py::handle& argument) {
 
 // An integer argument that the C++ type `Number` holds.
 template <typename Number>
-Number integer_as(const char* name, const py::handle& argument) {
+Number integer_as(const std::string& name, const py::handle& argument) {
     const Integer integer = integer_of(name, argument);
     constexpr auto low = static_cast<long long>(std::numeric_limits<Number>::min());
     constexpr auto high = static_cast<long long>(std::numeric_limits<Number>::max());
     if (integer.value < low || integer.value > high) {
-        raise(PyExc_ValueError, std::string(name) + " must be from " + std::to_string(low) +
-                                    " to " + std::to_string(high) + ", got " + integer.text);
+        raise(PyExc_ValueError, name + " must be from " + std::to_string(low) + " to " +
+                                    std::to_string(high) + ", got " + integer.text);
     }
     return static_cast<Number>(integer.value);
 }
@@ -76,7 +75,7 @@ std::string type_name(const py::handle& value) {
     return Py_TYPE(value.ptr())->tp_name;
 }
 
-std::string path_of(const py::handle& path) {
+std::string path_of(const py::handle& path, const char* name, const char* accepted) {
     PyObject* encoded = nullptr;
     // As os.fsencode, and refusing a NUL, which would cut the libraries' C string short.
     if (PyUnicode_FSConverter(path.ptr(), &encoded) == 0) {
@@ -84,9 +83,14 @@ std::string path_of(const py::handle& path) {
             throw py::error_already_set();
         }
         PyErr_Clear();
-        raise(PyExc_TypeError, "path must be str, bytes or os.PathLike, got " + type_name(path));
+        raise(PyExc_TypeError,
+              std::string(name) + " must be " + accepted + ", got " + type_name(path));
     }
     return py::reinterpret_steal<py::bytes>(encoded);
+}
+
+int int_of(const std::string& name, const py::handle& value) {
+    return integer_as<int>(name, value);
 }
 
 int note_of(const py::handle& note) {

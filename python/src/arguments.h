@@ -18,8 +18,13 @@ namespace py = pybind11;
 // The name of the type of `value`, for messages: "str", "numpy.float64".
 std::string type_name(const py::handle& value);
 
-// A path given as str, bytes or os.PathLike, in the file system's encoding.
-std::string path_of(const py::handle& path);
+// A path given as str, bytes or os.PathLike, in the file system's encoding. Another type is
+// a TypeError that names the parameter `name` and the types it takes, `accepted`.
+std::string path_of(const py::handle& path, const char* name = "path",
+                    const char* accepted = "str, bytes or os.PathLike");
+
+// An integer argument that a C int holds; `name` names it in errors: "durations[3]".
+int int_of(const std::string& name, const py::handle& value);
 
 // A note as the synthesis library takes it: a Note or its int value, as a C int.
 int note_of(const py::handle& note);

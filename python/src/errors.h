@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include <Python.h>
@@ -8,5 +9,17 @@ namespace scoretone_python {
 
 // Raises the Python exception `type` with `message` from C++ code that holds the GIL.
 [[noreturn]] void raise(PyObject* type, const std::string& message);
+
+// A failure of the reader with a score file that it could open ("parse_music_file: I/O
+// error reading \"x.txt\""), in its own words; raised as OSError for `path`, its reason
+// unknown.
+class ReaderFileError : public std::runtime_error {
+public:
+    ReaderFileError(const std::string& message, std::string path);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace scoretone_python

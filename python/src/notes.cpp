@@ -1,11 +1,14 @@
+#include <stdexcept>
+#include <string>
 #include <utility>
-
-#include <scoretone/tonewright.h>
 
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
+#include "errors.h"
+#include "note_samples.h"
 #include "signatures.h"
+#include <road/score_source.h>
 
 namespace scoretone_python {
 
@@ -17,6 +20,46 @@ constexpr std::pair<const char*, Note> pitch_classes[] = {
     {"Gs", Note::Gs}, {"A", Note::A},   {"As", Note::As}, {"B", Note::B},
 };
 
+// Whether the reader reads `name`, a single word, as a note name on a line of its own; its
+// note then in `note`.
+bool read_as_note_name(const py::handle& name, Note& note) {
+    Py_ssize_t size = 0;
+    const char* const utf8 = PyUnicode_AsUTF8AndSize(name.ptr(), &size);
+    if (utf8 == nullptr) {
+        PyErr_Clear();  // a lone surrogate, which no name holds
+        return false;
+    }
+    const std::string line = std::string(utf8, static_cast<std::size_t>(size)) + " 4 1\n";
+    const py::gil_scoped_release unlocked;
+    try {
+        const road::Score score = road::read_score_text(line);
+        if (score.notes.size() != 1) {
+            return false;  // "#": a comment
+        }
+        note = score.notes.front();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;  // the reader's refusal
+    }
+}
+
+// The Note that a score names `name`, found by the reader itself, so that the names and
+// their pitch classes have one home. A name with a blank or a line feed would be read as
+// more than a name, so it is refused before the reader sees it.
+py::object note_named(const py::handle& note_type, const py::handle& name) {
+    if (!py::isinstance<py::str>(name)) {
+        raise(PyExc_TypeError, "name must be str, got " + type_name(name));
+    }
+    const py::list words = name.attr("split")();
+    Note note{};
+    if (words.size() != 1 || !name.equal(words[0]) || !read_as_note_name(name, note)) {
+        const py::str message = py::str("unknown note \"{}\"").format(name);
+        PyErr_SetObject(PyExc_ValueError, message.ptr());
+        throw py::error_already_set();
+    }
+    return note_type(static_cast<int>(note));
+}
+
 // Note as an enum.IntEnum, so that its members are the plain ints the libraries use.
 py::object note_enum() {
     py::list members;
@@ -26,6 +69,17 @@ py::object note_enum() {
     py::object note = py::module_::import("enum").attr("IntEnum")(
         "Note", members, py::arg("module") = "scoretone", py::arg("qualname") = "Note");
     note.attr("__doc__") = "The twelve pitch classes, numbered by semitones above C.";
+    const py::arg cls("cls");
+    const py::arg name("name");
+    const py::cpp_function from_name(
+        &note_named, cls, name, py::name("from_name"),
+        py::doc(signed_doc("from_name", false,
+                           R"(The Note of `name` as a score writes it, one of its 19 names: "C",
+"C#", "Db", ..., "Cb" (which is B). ValueError 'unknown note "H"' for any other, as the
+reader words it.)",
+                           cls, name)
+                    .c_str()));
+    note.attr("from_name") = py::module_::import("builtins").attr("classmethod")(from_name);
     return note;
 }
 
@@ -38,7 +92,7 @@ py::array_t<float> create_note_of(const py::handle& note, const py::handle& heig
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
-        sound = create_note(pitch, octave, seconds, partials);
+        sound = note_samples(pitch, octave, seconds, partials);
     }
     return array_owning(std::move(sound));
 }

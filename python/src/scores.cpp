@@ -1,49 +1,67 @@
-#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
+#include "errors.h"
+#include "score_argument.h"
+#include "score_tuple.h"
 #include "signatures.h"
 #include <road/road.h>
-#include <road/settings.h>
+#include <road/score_source.h>
 
 namespace scoretone_python {
 
 namespace {
 
-py::object score_tuple() {
-    py::object score = py::module_::import("collections").attr("namedtuple")(
-        "Score", py::make_tuple("notes", "heights", "durations"),
-        py::arg("module") = "scoretone");
-    score.attr("__doc__") = "A score as read: three parallel int32 arrays, one entry per note line.";
-    return score;
-}
-
-py::object parse_music_file_of(const py::object& score_type, const py::handle& path) {
+py::object parse_music_file_of(const py::handle& path) {
     const std::string file = path_of(path);
     road::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = road::read_score(file);
+        score = read_score_file(road::ScoreSource::open(file));
     }
-    std::vector<std::int32_t> notes(score.notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        notes[i] = static_cast<std::int32_t>(score.notes[i]);
-    }
-    return score_type(array_owning(std::move(notes)), array_owning(std::move(score.heights)),
-                      array_owning(std::move(score.durations)));
+    return score_tuple(std::move(score));
 }
 
-py::array_t<float> render_score_of(const py::handle& path, const py::handle& unit,
+// The bytes of a score's text: bytes as they are, str encoded as UTF-8.
+std::string text_bytes(const py::handle& text) {
+    if (py::isinstance<py::bytes>(text)) {
+        return text.cast<std::string>();
+    }
+    if (!py::isinstance<py::str>(text)) {
+        raise(PyExc_TypeError, "text must be str or bytes, got " + type_name(text));
+    }
+    Py_ssize_t size = 0;
+    const char* const utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (utf8 == nullptr) {
+        throw py::error_already_set();  // a lone surrogate: UnicodeEncodeError
+    }
+    return std::string(utf8, static_cast<std::size_t>(size));
+}
+
+py::object parse_score_text_of(const py::handle& text) {
+    std::string bytes = text_bytes(text);
+    road::Score score;
+    {
+        const py::gil_scoped_release unlocked;
+        score = road::ScoreSource::text(std::move(bytes)).read();
+    }
+    return score_tuple(std::move(score));
+}
+
+py::array_t<float> render_score_of(const py::handle& score, const py::handle& unit,
                                    const py::handle& harmonics, const py::handle& jobs) {
     const road::RenderSettings settings = render_settings(unit, harmonics);
     const unsigned job_count = jobs_of(jobs);
-    const std::string file = path_of(path);
+    ScoreArgument input(score);
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
-        sound = road::render(road::read_score(file), settings, job_count);
+        input.check(settings);
+        sound = road::render(input.score(), settings, job_count);
     }
     return array_owning(std::move(sound));
 }
@@ -51,24 +69,30 @@ py::array_t<float> render_score_of(const py::handle& path, const py::handle& uni
 }  // namespace
 
 void bind_scores(py::module_& m) {
-    const py::object score = score_tuple();
-    m.add_object("Score", score);
-    define(
-        m, "parse_music_file",
-        [score](const py::handle& path) { return parse_music_file_of(score, path); },
-        R"(Reads the score file at `path` (str, bytes or os.PathLike): one note per line, a
+    bind_score_tuple(m);
+    define(m, "parse_music_file", &parse_music_file_of,
+           R"(Reads the score file at `path` (str, bytes or os.PathLike): one note per line, a
 note name, a height of 0 to 8 and a duration of at least 1, with "#" comments and blank
 lines. Returns a Score of three int32 arrays: the notes as Note values, the heights and the
-durations. ScoreError for a line that cannot be read, OSError for a file that cannot.)",
-        py::arg("path"));
+durations. ScoreError for a line that cannot be read (with its line and path), FileError,
+an OSError, for a file that cannot.)",
+           py::arg("path"));
+    define(m, "parse_score_text", &parse_score_text_of,
+           R"(Reads `text` (str, encoded as UTF-8, or bytes) as the content of a score file, by
+the very rules and messages of parse_music_file, and returns the same Score. ScoreError for
+a line that cannot be read, with its line and no path.)",
+           py::arg("text"));
 
     const road::RenderSettings defaults;
     define(m, "render_score", &render_score_of,
-           R"(Renders the score file at `path` as score2wav does, to the very same samples:
-each note lasts float32(duration) * float32(unit) seconds and sums `harmonics` partials (1
-to 1000); each distinct note is rendered once, on `jobs` threads (1 to 256, default one per
-core). Returns the float32 samples of the whole score.)",
-           py::arg("path"), py::arg("unit") = defaults.unit,
+           R"(Renders `score`, the path of a score file or a Score, as score2wav does, to the
+very same samples: each note lasts float32(duration) * float32(unit) seconds and sums
+`harmonics` partials (1 to 1000); each distinct note is rendered once, on `jobs` threads (1
+to 256, default one per core). Before anything renders, a Score is checked as the reader
+checks a file (ValueError naming the entry: "heights[2] is 9, must be 0 to 8"), every note
+must give a valid sample count (ScoreError naming its line, or a Score's index) and the
+sound must fit in a WAV file (ValueError). Returns the float32 samples of the whole score.)",
+           py::arg("score"), py::arg("unit") = defaults.unit,
            py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none());
 }
 

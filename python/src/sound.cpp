@@ -6,6 +6,8 @@
 
 #include "arguments.h"
 #include "errors.h"
+#include "note_samples.h"
+#include "wav_file.h"
 
 namespace scoretone_python {
 
@@ -65,7 +67,8 @@ std::vector<float> Sound::samples() const {
 void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;
-    ::append_note(samples_, note, height, duration, harmonics);
+    // As append_note appends: the same growth, the same samples.
+    concatenate_sounds(samples_, note_samples(note, height, duration, harmonics));
 }
 
 void Sound::concatenate(const Sound& other) {
@@ -90,7 +93,7 @@ void Sound::concatenate(const std::vector<float>& samples) {
 void Sound::save(const std::string& path) const {
     const Reading reading(*this);
     const py::gil_scoped_release unlocked;
-    save_audio(path, samples_);
+    save_wav(path, samples_);
 }
 
 int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {

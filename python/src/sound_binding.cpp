@@ -1,13 +1,12 @@
 #include <exception>
 
-#include <scoretone/tonewright.h>
-
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
 #include "errors.h"
 #include "signatures.h"
 #include "sound.h"
+#include "wav_file.h"
 #include <road/score_length.h>
 
 namespace scoretone_python {
@@ -90,7 +89,7 @@ void save_audio_of(const py::handle& path, const py::handle& samples) {
     }
     const std::vector<float> sound = samples_from("samples", samples);
     const py::gil_scoped_release unlocked;
-    save_audio(file, sound);
+    save_wav(file, sound);
 }
 
 constexpr char sound_doc[] =
@@ -157,12 +156,13 @@ void bind_sound(py::module_& m) {
            "For pickle and copy: its class, to be called with a copy of its samples.");
 
     define(m, "save_audio", &save_audio_of,
-           R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, replacing
-any existing file. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
+           R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz. An existing
+file is replaced only once the new one is complete, as score2wav replaces its output, so a
+failure such as a full disk leaves it as it was. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
 floating-point type, converted to float32 as NumPy's astype converts it. Anything else is
 refused before any file is touched: TypeError for integers or booleans (16-bit PCM becomes
 floats as pcm / 32767), complex numbers or other objects, ValueError for another number of
-dimensions. OSError when the file cannot be written.)",
+dimensions. FileError, an OSError, when the file cannot be written.)",
            py::arg("path"), py::arg("samples"));
 }
 

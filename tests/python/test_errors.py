@@ -1,6 +1,8 @@
 """Errors: the libraries' messages as Python's own kinds; what is refused touches no file."""
 
+import errno
 import os
+import pickle
 
 import numpy as np
 import pytest
@@ -14,39 +16,75 @@ def write(folder, name, text):
     return path
 
 
-def test_a_score_line_error_is_a_score_error_with_its_line(tmp_path):
-    cases = [
-        ("C 4 1\n# comment\nC 9 1\n", 3, "Line 3: height 9 out of range [0, 8]"),
-        ("H 4 1\n", 1, 'Line 1: unknown note "H"'),
-        ("\n\nC 4 0\n", 3, "Line 3: duration must be positive, got 0"),
-        ("C 4\n", 1, 'Line 1: expected "<note> <height> <duration>", got: "C 4"'),
-    ]
-    for text, line, message in cases:
+LINE_ERRORS = [
+    ("C 4 1\n# comment\nC 9 1\n", 3, "Line 3: height 9 out of range [0, 8]"),
+    ("H 4 1\n", 1, 'Line 1: unknown note "H"'),
+    ("\n\nC 4 0\n", 3, "Line 3: duration must be positive, got 0"),
+    ("C 4\n", 1, 'Line 1: expected "<note> <height> <duration>", got: "C 4"'),
+]
+
+
+def test_a_score_line_error_is_a_score_error_with_its_line_and_path(tmp_path):
+    for text, line, message in LINE_ERRORS:
         score = write(tmp_path, "bad.txt", text)
-        for read in (scoretone.parse_music_file, scoretone.render_score):
+        calls = [(scoretone.parse_music_file, score, str(score)),
+                 (scoretone.render_score, str(score).encode(), str(score)),
+                 (scoretone.parse_score_text, text, None),
+                 (scoretone.parse_score_text, text.encode(), None)]
+        for read, given, path in calls:
             with pytest.raises(scoretone.ScoreError) as error:
-                read(score)
+                read(given)
             assert isinstance(error.value, ValueError)
-            assert (str(error.value), error.value.line) == (message, line)
+            assert (str(error.value), error.value.line, error.value.path) == (message, line, path)
 
 
-def test_files_that_cannot_be_read_or_written_raise_os_error(tmp_path):
+def test_a_note_without_a_sample_count_is_named_by_its_line_or_its_index(tmp_path):
+    text = "# one unit is a billion seconds\n\nC 4 2\n"
+    score = write(tmp_path, "long.txt", text)
+    cases = [(score, "Line 3: duration 2 gives no valid sample count", 3, str(score)),
+             (scoretone.parse_score_text(text), "durations[0]: duration 2 gives no valid sample count",
+              None, None)]
+    for given, message, line, path in cases:
+        with pytest.raises(scoretone.ScoreError) as error:
+            scoretone.render_score(given, unit=1e9)
+        assert (str(error.value), error.value.line, error.value.path) == (message, line, path)
+
+
+def test_errors_pickle_with_their_facts(tmp_path):
+    # Worker processes, of a pool or of Dask, hand their errors back pickled.
+    cases = [(write(tmp_path, "bad.txt", "H 4 1\n"), lambda e: (type(e), str(e), e.line, e.path)),
+             (tmp_path / "missing.txt",
+              lambda e: (type(e), str(e), e.errno, e.strerror, e.filename))]
+    for score, facts in cases:
+        with pytest.raises((ValueError, OSError)) as error:
+            scoretone.parse_music_file(score)
+        assert facts(pickle.loads(pickle.dumps(error.value))) == facts(error.value)
+
+
+def test_files_that_cannot_be_read_or_written_raise_os_error_with_the_library_message(tmp_path):
     missing = tmp_path / "missing.txt"
     unwritable = tmp_path / "no_such_folder" / "out.wav"
     cases = [
-        (lambda: scoretone.parse_music_file(missing), f'parse_music_file: cannot open "{missing}"'),
-        (lambda: scoretone.render_score(missing), f'parse_music_file: cannot open "{missing}"'),
-        (lambda: scoretone.save_audio(unwritable, np.zeros(3, np.float32)),
-         f'save_audio: failed to write "{unwritable}"'),
-        (lambda: scoretone.Sound().save(unwritable), f'save_audio: failed to write "{unwritable}"'),
+        (lambda: scoretone.parse_music_file(missing), missing, errno.ENOENT,
+         f'parse_music_file: cannot open "{missing}"'),
+        (lambda: scoretone.render_score(missing), missing, errno.ENOENT,
+         f'parse_music_file: cannot open "{missing}"'),
+        (lambda: scoretone.parse_music_file(tmp_path), tmp_path, errno.EISDIR,
+         f'parse_music_file: I/O error reading "{tmp_path}"'),
+        (lambda: scoretone.save_audio(unwritable, np.zeros(3, np.float32)), unwritable,
+         errno.ENOENT, f'save_audio: failed to write "{unwritable}"'),
+        (lambda: scoretone.Sound().save(tmp_path), tmp_path, errno.EISDIR,
+         f'save_audio: failed to write "{tmp_path}"'),
     ]
-    for call, message in cases:
+    for call, path, number, message in cases:
         with pytest.raises(OSError) as error:
             call()
-        assert str(error.value) == message
+        assert isinstance(error.value, scoretone.FileError)
+        assert (str(error.value), error.value.filename, error.value.errno,
+                error.value.strerror) == (message, str(path), number, os.strerror(number))
 
 
-def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
+def test_notes_that_cannot_be_rendered_raise_value_error():
     sound = scoretone.Sound()
     sound.append_note(scoretone.Note.A, 4, 0.01, 1)
     length = len(sound)
@@ -67,9 +105,6 @@ def test_notes_that_cannot_be_rendered_raise_value_error(tmp_path):
                 render(*args)
             assert str(error.value) == message
     assert len(sound) == length
-    too_long = write(tmp_path, "too_long.txt", "C 4 100000000\n")
-    with pytest.raises(ValueError, match="^create_note: duration gives no valid sample count$"):
-        scoretone.render_score(too_long)
 
 
 def test_arguments_of_another_type_name_their_parameter(tmp_path):
@@ -95,6 +130,11 @@ def test_arguments_of_another_type_name_their_parameter(tmp_path):
          "unit is too large for a float"),
         (lambda: scoretone.parse_music_file(3), TypeError,
          "path must be str, bytes or os.PathLike, got int"),
+        (lambda: scoretone.render_score([]), TypeError,
+         "score must be a Score, str, bytes or os.PathLike, got list"),
+        (lambda: scoretone.parse_score_text(bytearray(b"A 4 1")), TypeError,
+         "text must be str or bytes, got bytearray"),
+        (lambda: scoretone.Note.from_name(b"A"), TypeError, "name must be str, got bytes"),
         (lambda: scoretone.Sound().save(None), TypeError,
          "path must be str, bytes or os.PathLike, got NoneType"),
         (lambda: scoretone.Sound.append_note(3, 0, 4, 0.1, 8), TypeError,

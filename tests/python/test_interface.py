@@ -70,10 +70,11 @@ def test_every_function_and_method_has_the_signature_of_the_stub():
     # The class and a bound method as callers see them: without self.
     assert parameters(scoretone.Sound) == stub_parameters(methods["__init__"])[1:]
     assert parameters(scoretone.Sound().append_note) == stub_parameters(methods["append_note"])[1:]
+    assert parameters(scoretone.Note.from_name) == stub_parameters(stub["Note"]["from_name"])[1:]
 
 
 def test_help_shows_the_signatures():
-    assert "\nrender_score(path, unit=0.25, harmonics=8, jobs=None)" in pydoc.render_doc(
+    assert "\nrender_score(score, unit=0.25, harmonics=8, jobs=None)" in pydoc.render_doc(
         scoretone.render_score, renderer=pydoc.plaintext)
     shown = pydoc.render_doc(scoretone.Sound, renderer=pydoc.plaintext)
     for line in ("Sound(samples=None)", "append_note(self, note, height, duration, harmonics)",
@@ -85,9 +86,11 @@ def test_every_parameter_is_taken_by_its_name(tmp_path):
     score = tmp_path / "score.txt"
     score.write_text("A 4 1\n")
     note = scoretone.create_note(note=scoretone.Note.A, height=4, duration=0.01, harmonics=2)
-    rendered = scoretone.render_score(path=score, unit=0.01, harmonics=2, jobs=1)
+    rendered = scoretone.render_score(score=score, unit=0.01, harmonics=2, jobs=1)
     assert np.array_equal(note, rendered)
     assert len(scoretone.parse_music_file(path=score).notes) == 1
+    assert len(scoretone.parse_score_text(text="A 4 1").notes) == 1
+    assert scoretone.Note.from_name(name="A") is scoretone.Note.A
     sound = scoretone.Sound(samples=note)
     sound.append_note(note=scoretone.Note.A, height=4, duration=0.01, harmonics=2)
     sound.concatenate(other=note)

@@ -20,6 +20,27 @@ def test_note_members_are_the_pitch_classes_with_their_values():
     assert scoretone.Note(9) is scoretone.Note.A
 
 
+# The score format's 19 names and their pitch classes.
+SCORE_NAMES = {"C": 0, "C#": 1, "Db": 1, "D": 2, "D#": 3, "Eb": 3, "E": 4, "Fb": 4, "F": 5,
+               "F#": 6, "Gb": 6, "G": 7, "G#": 8, "Ab": 8, "A": 9, "A#": 10, "Bb": 10, "B": 11,
+               "Cb": 11}
+
+
+def test_from_name_takes_the_19_names_of_a_score():
+    assert {name: scoretone.Note.from_name(name) for name in SCORE_NAMES} == SCORE_NAMES
+    assert scoretone.Note.from_name("Cb") is scoretone.Note.B
+
+
+# Names that are no note, among them ones that a careless reading of "NAME 4 1" would take:
+# a name with a blank or a line feed holds more fields or lines, "#" starts a comment.
+@pytest.mark.parametrize("name", ["H", "c", "Cs", "B#", "A#b", "", "#", "# x", "A 4", "A\tx",
+                                  "A\n", "\nA", "C\r", "A\x00", "\udc80", " A"])
+def test_from_name_refuses_any_other_name_in_the_reader_s_words(name):
+    with pytest.raises(ValueError) as error:
+        scoretone.Note.from_name(name)
+    assert str(error.value) == f'unknown note "{name}"'
+
+
 @pytest.mark.parametrize("note, height, seconds, harmonics", [
     (scoretone.Note.A, 4, 0.25, 8),
     (scoretone.Note.C, 0, 0.25, 8),

@@ -1,6 +1,7 @@
 """The package against score2wav: the same WAV bytes, so the same samples, for every score."""
 
 import os
+import re
 import subprocess
 
 import numpy as np
@@ -43,3 +44,42 @@ def test_the_package_has_the_version_of_score2wav():
     shown = subprocess.run([environment_path("SCORETONE_SCORE2WAV"), "--version"], check=True,
                            capture_output=True, text=True).stdout
     assert shown == f"score2wav {scoretone.__version__}\n"
+
+
+# A bad score or setting: the score's text, score2wav's options, render_score's keywords.
+REFUSALS = {
+    "unknown note": ("C 4 1\nH 4 1\n", [], {}),
+    "height": ("C 4 1\n\nC 9 1\n", [], {}),
+    "no sample count": ("# a billion seconds a unit\n\nC 4 2\n", ["--unit", "1e9"],
+                        {"unit": 1e9}),
+    "too long": ("C 4 190000\nC 4 190000\n", [], {}),
+    "unit": ("C 4 1\n", ["--unit", "-0.25"], {"unit": -0.25}),
+    "harmonics": ("C 4 1\n", ["--harmonics", "1001"], {"harmonics": 1001}),
+    "jobs": ("C 4 1\n", ["--jobs", "257"], {"jobs": 257}),
+}
+
+
+def tool_reason(score, *options):
+    """score2wav's message without its "score2wav: PATH: " start; an option's name and the
+    quotes around the value typed become the parameter's name and the value."""
+    result = subprocess.run([environment_path("SCORETONE_SCORE2WAV"), score, "out.wav", *options],
+                            capture_output=True, text=True, cwd=os.path.dirname(score))
+    assert result.returncode != 0
+    reason = result.stderr.splitlines()[0].removeprefix("score2wav: ").removeprefix(f"{score}: ")
+    return re.sub(r'^--(\w+) (.*), got "(.*)"$', r"\1 \2, got \3", reason)
+
+
+@pytest.mark.parametrize("name", REFUSALS)
+def test_bad_scores_and_settings_are_refused_as_score2wav_refuses_them(tmp_path, name):
+    text, options, settings = REFUSALS[name]
+    score = tmp_path / "score.txt"
+    score.write_text(text)
+    expected = tool_reason(str(score), *options)
+    with pytest.raises(ValueError) as error:
+        scoretone.render_score(score, **settings)
+    assert str(error.value) == expected
+    line = re.match(r"Line (\d+): ", expected)
+    if line:
+        assert isinstance(error.value, scoretone.ScoreError)
+        assert (error.value.line, error.value.path) == (int(line.group(1)), str(score))
+    assert not (tmp_path / "out.wav").exists()

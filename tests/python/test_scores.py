@@ -54,3 +54,53 @@ def test_score_without_notes_reads_and_renders_empty(tmp_path):
     score.write_text("# nothing to play\n\n")
     assert [array.size for array in scoretone.parse_music_file(score)] == [0, 0, 0]
     assert scoretone.render_score(score).size == 0
+
+
+def as_lists(score):
+    return [array.tolist() for array in score]
+
+
+def test_a_text_reads_as_the_same_file(sample_scores):
+    for score in sample_scores:
+        with open(score, "rb") as file:
+            text = file.read()
+        expected = as_lists(scoretone.parse_music_file(score))
+        assert as_lists(scoretone.parse_score_text(text)) == expected, score
+        assert as_lists(scoretone.parse_score_text(text.decode("utf-8"))) == expected, score
+
+
+def test_a_text_or_a_score_renders_as_the_same_file(sample_scores):
+    for score in sample_scores:
+        expected = bits(scoretone.render_score(score, unit=0.15, jobs=2))
+        lists = scoretone.parse_music_file(score)
+        with open(score, "rb") as file:
+            text = file.read()
+        given = [lists, scoretone.parse_score_text(text),
+                 scoretone.Score(*(array.tolist() for array in lists)),
+                 scoretone.Score(*(tuple(array.astype(np.int64)) for array in lists))]
+        for other in given:
+            rendered = scoretone.render_score(other, unit=0.15, jobs=2)
+            assert np.array_equal(bits(rendered), expected), score
+
+
+def test_a_score_is_checked_as_the_reader_checks_a_file():
+    cases = [
+        (([0, 12], [4, 4], [1, 1]), ValueError, "notes[1] is 12, must be 0 to 11"),
+        (([0, 1, 2], [4, 4, 9], [1, 1, 1]), ValueError, "heights[2] is 9, must be 0 to 8"),
+        (([0], [-1], [1]), ValueError, "heights[0] is -1, must be 0 to 8"),
+        (([0, 0], [4, 4], [1, 0]), ValueError, "durations[1] is 0, must be 1 or more"),
+        (([0], [4, 4], [1]), ValueError,
+         "notes, heights and durations must be of one length, got 1, 2 and 1"),
+        (([0], [4], [2**31]), ValueError,
+         "durations[0] must be from -2147483648 to 2147483647, got 2147483648"),
+        (([0], [4.0], [1]), TypeError, "heights[0] must be an integer, got float"),
+        ((np.zeros(1), [4], [1]), TypeError, "notes[0] must be an integer, got float"),
+        (([0], [4], 1), TypeError, "durations must be a sequence of integers, got int"),
+    ]
+    for lists, kind, message in cases:
+        with pytest.raises(kind) as error:
+            scoretone.render_score(scoretone.Score(*lists))
+        assert str(error.value) == message
+    # Note members and NumPy integers of any width are integers.
+    assert scoretone.render_score(scoretone.Score([scoretone.Note.A], np.array([4], np.uint8),
+                                                  [np.int64(2)])).size == 22050
