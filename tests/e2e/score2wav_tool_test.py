@@ -147,7 +147,9 @@ class AtomicOutput(Workspace):
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
 
 
-class Pipes(Workspace):
+class TwoNotes(Workspace):
+    """A score of two notes, `score`, and its WAV file as rendered to `out`, `good`."""
+
     def setUp(self):
         super().setUp()
         self.score = self.write_score("a.txt", "# two notes\nA 4 2\nC# 5 1\n")
@@ -155,6 +157,8 @@ class Pipes(Workspace):
         self.assertEqual(run(self.score, self.out).returncode, 0)
         self.good = read_bytes(self.out)
 
+
+class Pipes(TwoNotes):
     def test_standard_output_gets_the_file_and_stderr_the_summary(self):
         result = run_bytes(self.score, "-")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
