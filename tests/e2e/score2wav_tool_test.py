@@ -401,9 +401,12 @@ class Threads(Workspace):
         if (os.cpu_count() or 1) > 1:
             self.assertGreater(default, 1, "one thread per core")
         cases = [([], min(default, 84)), (["--jobs", "1"], 1), (["-j3"], 3), (["-j", "3"], 3)]
+        # ThreadSanitizer starts a thread of its own beside the program's first.
+        own = "thread" in os.environ.get("SCORETONE_SANITIZE", "")
         for options, threads in cases:
             with self.subTest(options=options):
-                self.assertEqual(self.peak_threads(score, *options), threads)
+                self.assertEqual(self.peak_threads(score, *options),
+                                 threads + (own and threads > 1))
 
     def peak_threads(self, score, *options):
         child = subprocess.Popen([base.SCORE2WAV, score, self.output("out.wav"),
