@@ -15,8 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include <road/byte_sink.h>
 #include <road/parallel_render.h>
 #include <road/road.h>
+#include <road/stream_wav.h>
 
 #include "road_fixtures.h"
 
@@ -44,6 +46,12 @@ std::vector<Road> every_road() {
                          [jobs](const Score& score, const auto& heard, const auto& interruption_point) {
                              road::render_score_in_parallel(score, windowed_settings, jobs, heard,
                                                             interruption_point);
+                         }});
+        roads.push_back({"stream_wav", jobs,
+                         [jobs](const Score& score, const auto& heard, const auto& interruption_point) {
+                             road::MemorySink sink;
+                             road::stream_wav(score, windowed_settings, jobs, sink, heard,
+                                              interruption_point);
                          }});
     }
     return roads;
