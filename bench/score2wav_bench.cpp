@@ -1,35 +1,49 @@
-// score2wav's road from a read score to its sound and on to the WAV file, the plain way
-// (append_note per note) side by side with the parallel way (each distinct note rendered
-// once, on every core); and create_note on every core at once, the machine's own ceiling.
+// score2wav's roads from a read score to its output, row by row from one table: the plain
+// road (append_note per note) and the parallel one (each distinct note rendered once, on
+// every core) to the float sound and on to the WAV file that save_audio writes; the
+// streamed road (stream_wav) to a file, beside writing the same bytes, and to memory; and
+// create_note on every core at once, the machine's own ceiling.
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <scoretone/tonewright.h>
 #include <unistd.h>
 
+#include <road/byte_sink.h>
+#include <road/descriptor_sink.h>
 #include <road/parallel_render.h>
 #include <road/render.h>
+#include <road/road.h>
+#include <road/score_length.h>
+#include <road/stream_wav.h>
+#include <road/wav_header.h>
+
+#include "side_by_side.h"
 
 namespace {
 
 using road::RenderSettings;
 using road::Score;
 
-enum class Kind { distinct, cycling };
-
-// No two notes alike: 12 names x 9 heights x 19 durations (1 to 19 units of 0.02 s) hold
-// 2,052; the durations cycle fastest, so that every size has notes of every length.
-Score distinct_score(int size) {
-    constexpr int durations = 19;
+// No two notes alike: 12 names x 9 heights x `durations` durations (1 to `durations` units),
+// the durations cycling fastest, so that every size has notes of every length.
+Score all_distinct(int size, int durations) {
     Score score;
     for (int i = 0; i < size; ++i) {
         score.notes.push_back(static_cast<Note>(i / durations % 12));
@@ -39,28 +53,99 @@ Score distinct_score(int size) {
     return score;
 }
 
-// One duration (a unit of 0.25 s) over the 24 pitches of heights 3 and 4, round and round.
-Score cycling_score(int size) {
+// 12 x 9 x 19 hold 2,052 notes of 1 to 19 units.
+Score distinct_score(int size) {
+    return all_distinct(size, 19);
+}
+
+// 12 x 9 x 92,593 hold 10,000,044 notes, each at most 4 samples at 1e-9 s a unit: the cost
+// of the road itself, per note.
+Score tiny_score(int size) {
+    return all_distinct(size, 92593);
+}
+
+// `units` units a note over the 24 pitches of heights 3 and 4, round and round.
+Score cycling(int size, int units) {
     Score score;
     for (int i = 0; i < size; ++i) {
         score.notes.push_back(static_cast<Note>(i % 12));
         score.heights.push_back(3 + i / 12 % 2);
-        score.durations.push_back(1);
+        score.durations.push_back(units);
     }
     return score;
 }
 
-Score make_score(Kind kind, int size) {
-    return kind == Kind::distinct ? distinct_score(size) : cycling_score(size);
+Score cycling_score(int size) {
+    return cycling(size, 1);
 }
 
-RenderSettings settings_for(Kind kind) {
-    return {kind == Kind::distinct ? 0.02f : 0.25f, 8};
+// Notes of 1 s (4 units of 0.25 s), but the last of 0.75 s: 48,696 notes are 2,147,482,575
+// samples, a WAV file of 4.3 GB, all but full.
+Score longest_score(int size) {
+    Score score = cycling(size, 4);
+    score.durations.back() = 3;
+    return score;
 }
+
+struct Workload {
+    const char* name;
+    Score (*make)(int size);
+    RenderSettings settings;
+    std::vector<int> sizes;
+};
+
+const Workload distinct{"distinct", distinct_score, {0.02f, 8}, {20, 200, 2000}};
+const Workload cycling_pitches{"cycling", cycling_score, {0.25f, 8}, {20, 200, 2000}};
+const Workload tiny{"tiny", tiny_score, {1e-9f, 8}, {10'000'000}};
+const Workload longest{"longest", longest_score, {0.25f, 8}, {48696}};
 
 unsigned cores() {
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : count;
+    return road::default_jobs();
+}
+
+// Where the streamed rows write: /dev/shm, memory as a fast disk's page cache is, or else
+// the temporary folder.
+const std::string& output_path() {
+    static const std::string path =
+        ((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                    : std::filesystem::temp_directory_path()) /
+         ("score2wav_bench_" + std::to_string(getpid()) + ".wav"))
+            .string();
+    return path;
+}
+
+// A descriptor of the output file, emptied, closed when it goes.
+class OutputFile {
+public:
+    OutputFile() : descriptor_(open(output_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)) {
+        if (descriptor_ < 0) {
+            std::perror(output_path().c_str());
+            std::abort();
+        }
+    }
+    ~OutputFile() { close(descriptor_); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The floor of a streamed file: as `dd if=/dev/zero bs=1M` writes the same bytes.
+void write_zeros(std::uint64_t bytes) {
+    static const std::vector<unsigned char> block(1 << 20);
+    const OutputFile file;
+    while (bytes > 0) {
+        const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, block.size()));
+        const ssize_t written = write(file.descriptor(), block.data(), size);
+        if (written <= 0) {
+            std::perror("write");
+            std::abort();
+        }
+        bytes -= static_cast<std::uint64_t>(written);
+    }
 }
 
 std::vector<float> render_plain(const Score& score, const RenderSettings& settings) {
@@ -71,37 +156,184 @@ std::vector<float> render_parallel(const Score& score, const RenderSettings& set
     return road::render_score_in_parallel(score, settings, cores());
 }
 
+std::vector<unsigned char> stream_to_memory(const Score& score, const RenderSettings& settings) {
+    road::MemorySink sink;
+    road::stream_wav(score, settings, cores(), sink);
+    return sink.take();
+}
+
+void stream_to_output_file(const Score& score, const RenderSettings& settings, unsigned jobs) {
+    const OutputFile file;
+    road::DescriptorSink sink(file.descriptor());
+    road::stream_wav(score, settings, jobs, sink);
+}
+
+// A road, one way through a score, in the rows' names. Timed beside write_zeros of its
+// file's size when it writes a file with stream_wav.
+struct Road {
+    const char* name;
+    void (*run)(const Score& score, const RenderSettings& settings);
+    bool beside_writing;
+};
+
+const Road plain_to_sound{"plain_to_sound", [](const Score& score, const RenderSettings& settings) {
+    benchmark::DoNotOptimize(render_plain(score, settings).data());
+}, false};
+
+const Road parallel_to_sound{"parallel_to_sound", [](const Score& score,
+                                                    const RenderSettings& settings) {
+    benchmark::DoNotOptimize(render_parallel(score, settings).data());
+}, false};
+
 // The parallel road telling a counter of every note rendered, as score2wav's progress line
 // has it told: what the line costs the render.
-std::vector<float> render_parallel_counted(const Score& score, const RenderSettings& settings) {
+const Road parallel_counted_to_sound{"parallel_counted_to_sound", [](const Score& score,
+                                                                    const RenderSettings& settings) {
     std::atomic<std::size_t> rendered{0};
-    return road::render_score_in_parallel(
+    const std::vector<float> sound = road::render_score_in_parallel(
         score, settings, cores(),
         [&rendered](std::size_t notes) { rendered.fetch_add(notes, std::memory_order_relaxed); });
+    benchmark::DoNotOptimize(sound.data());
+}, false};
+
+const Road plain_to_file{"plain_to_file", [](const Score& score, const RenderSettings& settings) {
+    save_audio(output_path(), render_plain(score, settings));
+}, false};
+
+const Road parallel_to_file{"parallel_to_file", [](const Score& score,
+                                                  const RenderSettings& settings) {
+    save_audio(output_path(), render_parallel(score, settings));
+}, false};
+
+const Road stream_1_job_to_file{"stream_1_job_to_file", [](const Score& score,
+                                                          const RenderSettings& settings) {
+    stream_to_output_file(score, settings, 1);
+}, true};
+
+const Road stream_to_file{"stream_to_file", [](const Score& score, const RenderSettings& settings) {
+    stream_to_output_file(score, settings, cores());
+}, true};
+
+const Road stream_to_memory_road{"stream_to_memory", [](const Score& score,
+                                                       const RenderSettings& settings) {
+    benchmark::DoNotOptimize(stream_to_memory(score, settings).data());
+}, false};
+
+struct Row {
+    const Workload& workload;
+    const Road& road;
+};
+
+// The longest score's rows run only with SCORE2WAV_BENCH_LONGEST=1: each writes 4.3 GB.
+const Row rows[] = {
+    {distinct, plain_to_sound},          {distinct, parallel_to_sound},
+    {distinct, parallel_counted_to_sound}, {distinct, plain_to_file},
+    {distinct, parallel_to_file},        {distinct, stream_1_job_to_file},
+    {distinct, stream_to_file},          {distinct, stream_to_memory_road},
+    {cycling_pitches, plain_to_sound},   {cycling_pitches, parallel_to_sound},
+    {cycling_pitches, plain_to_file},    {cycling_pitches, parallel_to_file},
+    {cycling_pitches, stream_1_job_to_file}, {cycling_pitches, stream_to_file},
+    {cycling_pitches, stream_to_memory_road},
+    {tiny, plain_to_sound},              {tiny, parallel_to_sound},
+    {tiny, stream_1_job_to_file},        {tiny, stream_to_file},
+    {longest, stream_1_job_to_file},     {longest, stream_to_file},
+};
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-const std::string& output_path() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("score2wav_bench_" + std::to_string(getpid()) + ".wav"))
-                                        .string();
-    return path;
-}
-
-using Road = std::vector<float> (*)(const Score&, const RenderSettings&);
-
-// Where the road ends: at the sound, or at the WAV file that save_audio writes of it.
-enum class End { sound, file };
-
-void score_road(benchmark::State& state, Kind kind, Road render, End end) {
-    const int size = static_cast<int>(state.range(0));
-    const Score score = make_score(kind, size);
-    for (auto _ : state) {
-        const std::vector<float> sound = render(score, settings_for(kind));
-        if (end == End::file) {
-            save_audio(output_path(), sound);
+// The size and an FNV-1a hash of a file, read a block at a time.
+std::pair<std::uint64_t, std::uint64_t> size_and_hash(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    std::uint64_t size = 0;
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    while (file.read(block.data(), static_cast<std::streamsize>(block.size())) || file.gcount() > 0) {
+        for (std::streamsize i = 0; i < file.gcount(); ++i) {
+            hash = (hash ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) *
+                   0x100000001B3u;
         }
-        benchmark::DoNotOptimize(sound.data());
+        size += static_cast<std::uint64_t>(file.gcount());
     }
+    return {size, hash};
+}
+
+// Every road must give the bytes of the plain road and save_audio, or their times compare
+// nothing. Checked once for each score, before its first row. The longest score's plain
+// road would need some 30 GB: its streamed file on every core is checked against the one of
+// a single job, by size and hash, instead.
+void check_roads_agree(const Workload& workload, int size) {
+    static std::set<std::pair<const Workload*, int>> checked;
+    if (!checked.insert({&workload, size}).second) {
+        return;
+    }
+    const Score score = workload.make(size);
+    const RenderSettings& settings = workload.settings;
+    const auto expect = [&](bool same, const char* road) {
+        if (!same) {
+            std::fprintf(stderr, "%s: the %s score of %d notes differs from the plain road's\n",
+                         road, workload.name, size);
+            std::abort();
+        }
+    };
+    if (&workload == &longest) {
+        stream_1_job_to_file.run(score, settings);
+        const auto one_job = size_and_hash(output_path());
+        expect(one_job.first == road::wav_file_size(road::score_length(score, settings)),
+               "stream_wav on 1 job");
+        stream_to_file.run(score, settings);
+        expect(size_and_hash(output_path()) == one_job, "stream_wav");
+        return;
+    }
+    const std::vector<float> plain = render_plain(score, settings);
+    save_audio(output_path(), plain);
+    const std::string saved = file_bytes(output_path());
+    expect(render_parallel(score, settings) == plain, "render_score_in_parallel");
+    const std::vector<unsigned char> streamed = stream_to_memory(score, settings);
+    expect(std::string(streamed.begin(), streamed.end()) == saved, "stream_wav to memory");
+    stream_to_file.run(score, settings);
+    expect(file_bytes(output_path()) == saved, "stream_wav to a file");
+}
+
+// The resident memory of the process in MiB, now (`VmRSS`) or at its peak since the last
+// reset (`VmHWM`), from /proc/self/status (Linux); 0 where it cannot be read.
+double resident_mib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// Gives the memory that earlier rows freed back to the system and starts the peak afresh
+// from what is left, which resident_mib("VmRSS") then tells.
+void reset_peak_memory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void run_row(benchmark::State& state, const Row& row) {
+    const int size = static_cast<int>(state.range(0));
+    const RenderSettings& settings = row.workload.settings;
+    check_roads_agree(row.workload, size);
+    const Score score = row.workload.make(size);
+    reset_peak_memory();
+    const double before_mib = resident_mib("VmRSS");
+    if (row.road.beside_writing) {
+        const std::uint64_t bytes = road::wav_file_size(road::score_length(score, settings));
+        run_side_by_side(state, size, 1, [bytes] { write_zeros(bytes); },
+                         [&] { row.road.run(score, settings); });
+    } else {
+        for (auto _ : state) {
+            row.road.run(score, settings);
+        }
+    }
+    state.counters["peak_MiB"] = resident_mib("VmHWM");
+    state.counters["before_MiB"] = before_mib;
     state.counters["notes"] = size;
     state.counters["per_note"] = benchmark::Counter(
         size, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -116,61 +348,43 @@ void create_note_on_every_thread(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Both roads must give the same bytes, or their times compare nothing.
-void check_roads_agree() {
-    for (const Kind kind : {Kind::distinct, Kind::cycling}) {
-        for (const int size : {20, 200, 2000}) {
-            const Score score = make_score(kind, size);
-            const std::vector<float> plain = render_plain(score, settings_for(kind));
-            const std::vector<float> parallel = render_parallel(score, settings_for(kind));
-            if (plain.size() != parallel.size() ||
-                std::memcmp(plain.data(), parallel.data(), plain.size() * sizeof(float)) != 0) {
-                std::fprintf(stderr, "the parallel road differs from the plain one (%d notes)\n",
-                             size);
-                std::abort();
-            }
+void register_rows() {
+    const char* const longest_wanted = std::getenv("SCORE2WAV_BENCH_LONGEST");
+    const bool with_longest = longest_wanted != nullptr && std::string(longest_wanted) == "1";
+    for (const Row& row : rows) {
+        if (&row.workload == &longest && !with_longest) {
+            continue;
+        }
+        const std::string name = std::string(row.workload.name) + "_" + row.road.name;
+        auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), run_row, row);
+        for (const int size : row.workload.sizes) {
+            benchmark->Arg(size);
+        }
+        benchmark->Unit(benchmark::kMillisecond);
+        if (row.road.beside_writing) {
+            benchmark->Apply(side_by_side_settings);
+        } else {
+            benchmark->UseRealTime();
+        }
+        if (&row.workload == &tiny || &row.workload == &longest) {
+            benchmark->Iterations(1);
         }
     }
-}
-
-void sizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(20)->Arg(200)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("create_note_on_every_thread", create_note_on_every_thread)
+        ->Threads(1)
+        ->Threads(static_cast<int>(cores()))
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(score_road, distinct_plain_to_sound, Kind::distinct, render_plain, End::sound)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, distinct_parallel_to_sound, Kind::distinct, render_parallel, End::sound)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, distinct_parallel_counted_to_sound, Kind::distinct,
-                  render_parallel_counted, End::sound)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, distinct_plain_to_file, Kind::distinct, render_plain, End::file)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, distinct_parallel_to_file, Kind::distinct, render_parallel, End::file)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, cycling_plain_to_sound, Kind::cycling, render_plain, End::sound)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, cycling_parallel_to_sound, Kind::cycling, render_parallel, End::sound)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, cycling_plain_to_file, Kind::cycling, render_plain, End::file)
-    ->Apply(sizes);
-BENCHMARK_CAPTURE(score_road, cycling_parallel_to_file, Kind::cycling, render_parallel, End::file)
-    ->Apply(sizes);
-
-BENCHMARK(create_note_on_every_thread)
-    ->Threads(1)
-    ->Threads(static_cast<int>(cores()))
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+    register_rows();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    check_roads_agree();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(output_path());

@@ -11,9 +11,13 @@ NoteRequest note_request(const Score& score, std::size_t index, const RenderSett
 }
 
 std::vector<float> render_score(const Score& score, const RenderSettings& settings,
-                                const NotesRendered& notes_rendered) {
+                                const NotesRendered& notes_rendered,
+                                const InterruptionPoint& interruption_point) {
     std::vector<float> sound;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
+        if (interruption_point) {
+            interruption_point();
+        }
         const NoteRequest note = note_request(score, i, settings);
         append_note(sound, note.note, note.height, note.seconds, note.harmonics);
         if (notes_rendered) {

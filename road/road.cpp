@@ -13,9 +13,11 @@ unsigned default_jobs() {
 }
 
 std::vector<float> render(const Score& score, const RenderSettings& settings, unsigned jobs,
-                          const NotesRendered& notes_rendered) {
-    return jobs == 1 ? render_score(score, settings, notes_rendered)
-                     : render_score_in_parallel(score, settings, jobs, notes_rendered);
+                          const NotesRendered& notes_rendered,
+                          const InterruptionPoint& interruption_point) {
+    return jobs == 1
+               ? render_score(score, settings, notes_rendered, interruption_point)
+               : render_score_in_parallel(score, settings, jobs, notes_rendered, interruption_point);
 }
 
 }  // namespace road

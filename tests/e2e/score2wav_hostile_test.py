@@ -19,7 +19,7 @@ import unittest
 
 import score2wav_test as base
 from score2wav_test import Workspace, run
-from score2wav_tool_test import read_bytes, run_bytes, run_on_terminal
+from score2wav_tool_test import TwoNotes, read_bytes, run_bytes, run_on_terminal
 
 # Notes of 2 s at 1000 partials on one thread: a render that lasts long enough to be
 # interrupted, whatever the machine.
@@ -43,14 +43,7 @@ def limit_file_size(kib):
     return limit
 
 
-class OddScoresAndOutputs(Workspace):
-    def setUp(self):
-        super().setUp()
-        self.score = self.write_score("a.txt", "# two notes\nA 4 2\nC# 5 1\n")
-        self.out = self.output("out.wav")
-        self.assertEqual(run(self.score, self.out).returncode, 0)
-        self.good = read_bytes(self.out)
-
+class OddScoresAndOutputs(TwoNotes):
     def test_a_fifo_as_score_is_read_once_and_names_the_line(self):
         fifo = os.path.join(self.folder, "score.fifo")
         os.mkfifo(fifo)

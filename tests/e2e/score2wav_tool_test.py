@@ -147,7 +147,9 @@ class AtomicOutput(Workspace):
         self.assertTrue(stat.S_ISFIFO(os.stat(fifo).st_mode))
 
 
-class Pipes(Workspace):
+class TwoNotes(Workspace):
+    """A score of two notes, `score`, and its WAV file as rendered to `out`, `good`."""
+
     def setUp(self):
         super().setUp()
         self.score = self.write_score("a.txt", "# two notes\nA 4 2\nC# 5 1\n")
@@ -155,6 +157,8 @@ class Pipes(Workspace):
         self.assertEqual(run(self.score, self.out).returncode, 0)
         self.good = read_bytes(self.out)
 
+
+class Pipes(TwoNotes):
     def test_standard_output_gets_the_file_and_stderr_the_summary(self):
         result = run_bytes(self.score, "-")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
@@ -397,9 +401,12 @@ class Threads(Workspace):
         if (os.cpu_count() or 1) > 1:
             self.assertGreater(default, 1, "one thread per core")
         cases = [([], min(default, 84)), (["--jobs", "1"], 1), (["-j3"], 3), (["-j", "3"], 3)]
+        # ThreadSanitizer starts a thread of its own beside the program's first.
+        own = "thread" in os.environ.get("SCORETONE_SANITIZE", "")
         for options, threads in cases:
             with self.subTest(options=options):
-                self.assertEqual(self.peak_threads(score, *options), threads)
+                self.assertEqual(self.peak_threads(score, *options),
+                                 threads + (own and threads > 1))
 
     def peak_threads(self, score, *options):
         child = subprocess.Popen([base.SCORE2WAV, score, self.output("out.wav"),

@@ -1,88 +1,49 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <string>
-#include <typeinfo>
 #include <vector>
 
 #include <scoretone/tonewright.h>
 
+#include <road/render_plan.h>
 #include <road/road.h>
 #include <road/score_length.h>
+
+#include "road_fixtures.h"
 
 namespace {
 
 using road::Score;
+using road_fixtures::windowed_score;
+using road_fixtures::windowed_settings;
 
-const road::RenderSettings settings{0.001f, 3};
-
-// 60 notes over 24 distinct ones (names x two heights x one to two units), so that every
-// job count from 2 on renders more than one window of distinct notes, and repeats recur
-// across windows.
-Score repeating_score() {
-    Score score;
-    for (int i = 0; i < 60; ++i) {
-        score.notes.push_back(static_cast<Note>(i % 12));
-        score.heights.push_back(3 + i / 12 % 2);
-        score.durations.push_back(1 + i / 24 % 2);
+TEST(Render, TheWindowedScoreCrossesWindows) {
+    // What the tests of the threaded roads rely on: for every job count they try, distinct
+    // notes in several windows of tasks, and a repeat at the end of a note rendered more
+    // than a window before the last task.
+    const Score score = windowed_score();
+    for (const unsigned jobs : {1u, 2u, 3u, 4u, 8u}) {
+        const road::RenderPlan plan(score, windowed_settings, jobs);
+        EXPECT_EQ(plan.distinct().count(), 300u);
+        EXPECT_EQ(plan.task_count(), 174u);
+        EXPECT_GE(plan.task_count(), 5 * plan.window()) << jobs << " jobs";
+        EXPECT_LT(plan.distinct().of_note.back(),
+                  plan.task_begin(plan.task_count() - plan.window()))
+            << jobs << " jobs";
     }
-    return score;
-}
-
-// What rendering `score` throws: its type and message, or "" when it renders.
-std::string failure(const Score& score, unsigned jobs) {
-    try {
-        road::render(score, settings, jobs);
-    } catch (const std::exception& error) {
-        return std::string(typeid(error).name()) + ": " + error.what();
-    }
-    return "";
 }
 
 TEST(Render, EveryJobCountGivesThePlainRoadsSamples) {
-    const Score score = repeating_score();
-    const std::vector<float> plain = road::render(score, settings, 1);
-    EXPECT_EQ(plain.size(), road::score_length(score, settings));
-    for (const unsigned jobs : {2u, 3u, 16u}) {
-        EXPECT_EQ(road::render(score, settings, jobs), plain) << jobs << " jobs";
-    }
-}
-
-TEST(Render, TheFirstFailingNoteInFileOrderDecides) {
-    // A duration without a sample count, and a value that is no pitch class, each at an
-    // index in another window of distinct notes than the other.
-    constexpr int endless = 1 << 30;
-    struct Case {
-        std::size_t endless_at;
-        std::size_t bad_note_at;
-    };
-    for (const Case& c : {Case{30, 50}, Case{50, 30}, Case{5, 59}, Case{59, 5}}) {
-        Score score = repeating_score();
-        score.durations[c.endless_at] = endless;
-        score.notes[c.bad_note_at] = static_cast<Note>(12);
-        const std::string expected = failure(score, 1);
-        ASSERT_NE(expected, "");
-        EXPECT_NE(expected.find(c.endless_at < c.bad_note_at ? "sample count" : "pitch class"),
-                  std::string::npos)
-            << expected;
-        for (const unsigned jobs : {2u, 4u, 16u}) {
-            EXPECT_EQ(failure(score, jobs), expected) << jobs << " jobs";
-        }
-    }
-}
-
-TEST(Render, HearsOfEveryNoteOnceOnEitherRoad) {
-    const Score score = repeating_score();
-    for (const unsigned jobs : {1u, 2u, 16u}) {
-        std::atomic<std::size_t> heard{0};
-        road::render(score, settings, jobs, [&](std::size_t notes) { heard += notes; });
-        EXPECT_EQ(heard, score.notes.size()) << jobs << " jobs";
+    const Score score = windowed_score();
+    const std::vector<float> plain = road::render(score, windowed_settings, 1);
+    EXPECT_EQ(plain.size(), road::score_length(score, windowed_settings));
+    for (const unsigned jobs : {2u, 3u, 4u, 8u, 16u}) {
+        EXPECT_EQ(road::render(score, windowed_settings, jobs), plain) << jobs << " jobs";
     }
 }
 
@@ -96,6 +57,31 @@ TEST(NoteLength, CountsAsCreateNoteDoes) {
         EXPECT_FALSE(road::note_length(none)) << none;
         EXPECT_THROW(create_note(Note::A, 4, none, 1), std::length_error) << none;
     }
+}
+
+TEST(ScoreLength, CountsEveryNoteAsTheRoadRendersIt) {
+    const struct {
+        const char* what;
+        Score score;
+        float unit;
+        std::uint64_t samples;
+    } cases[] = {
+        // float(16777217) is 16777216: the seconds are float(duration) * unit in single
+        // precision, 739,875,264 samples a note; in double, 2219625984 in all.
+        {"seconds in single precision", {{Note::A, Note::A, Note::A}, {4, 4, 4},
+                                         {16777217, 16777217, 16777217}}, 0.001f, 2219625792},
+        // 48695.7734375 s x 44100 rounds to exactly 2^31 in single precision: no count.
+        {"a note of 2^31 samples", {{Note::A}, {4}, {1}}, 48695.7734375f, 0},
+        // Past 2^32 after the second note: a 32-bit total would wrap to 19,848.
+        {"a total past 2^32", {{Note::A, Note::A, Note::A}, {4, 4, 4}, {48695, 48695, 2}}, 1.0f,
+         4294987144},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(road::score_length(c.score, {c.unit, 1}), c.samples) << c.what;
+    }
+    const Score longest{{Note::A}, {4}, {1}};
+    EXPECT_FALSE(road::note_length(road::note_request(longest, 0, {48695.7734375f, 1}).seconds));
+    EXPECT_THROW(road::render(longest, {48695.7734375f, 1}, 4), std::length_error);
 }
 
 }  // namespace

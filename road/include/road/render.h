@@ -31,9 +31,16 @@ NoteRequest note_request(const Score& score, std::size_t index, const RenderSett
 // the parallel road the rendering threads call it, possibly at the same time.
 using NotesRendered = std::function<void(std::size_t notes)>;
 
+// Called by a render on the thread that called it, between notes (before each note that
+// thread renders or joins) and at least every 50 ms while it waits for other threads. What
+// it throws stops the render: other threads stop after the note at hand and are joined, and
+// the exception passes through unchanged. So a caller can act on a request to stop.
+using InterruptionPoint = std::function<void()>;
+
 // Renders every note of `score`, in file order, into one sound that starts empty, with
 // append_note note by note. The synthesis library's exceptions pass through.
 std::vector<float> render_score(const Score& score, const RenderSettings& settings,
-                                const NotesRendered& notes_rendered = {});
+                                const NotesRendered& notes_rendered = {},
+                                const InterruptionPoint& interruption_point = {});
 
 }  // namespace road
