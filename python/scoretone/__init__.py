@@ -1,14 +1,16 @@
 """Scores to sound, from Python and NumPy.
 
 Reads plain-text scores with the staffreader library and renders them with the tonewright
-library, bit for bit as the C++ libraries and score2wav do; samples are float32 NumPy
-arrays that own the libraries' own buffers. Every call into the libraries releases the GIL.
+library, bit for bit as the C++ libraries and score2wav do, with score2wav's checks and
+messages; samples are float32 NumPy arrays that own the libraries' own buffers. Every call
+into the libraries releases the GIL, and Ctrl-C stops a long render.
 """
 
 from ._scoretone import (
     SAMPLE_RATE,
     FileError,
     Note,
+    Rendered,
     Score,
     ScoreError,
     Sound,
@@ -18,12 +20,14 @@ from ._scoretone import (
     parse_score_text,
     render_score,
     save_audio,
+    score2wav,
 )
 
 __all__ = [
     "SAMPLE_RATE",
     "FileError",
     "Note",
+    "Rendered",
     "Score",
     "ScoreError",
     "Sound",
@@ -32,4 +36,5 @@ __all__ = [
     "parse_score_text",
     "render_score",
     "save_audio",
+    "score2wav",
 ]

@@ -39,6 +39,12 @@ class Score(NamedTuple):
     heights: npt.ArrayLike
     durations: npt.ArrayLike
 
+class Rendered(NamedTuple):
+    """What score2wav wrote: the score's notes and the sound's samples."""
+
+    notes: int
+    samples: int
+
 class ScoreError(ValueError):
     """A score that cannot be read or rendered by the fault of one of its lines or entries."""
 
@@ -82,3 +88,5 @@ def create_note(note: Union[Note, int], height: int, duration: float,
 def save_audio(path: _Path, samples: _Samples) -> None: ...
 def render_score(score: _Score, unit: float = 0.25, harmonics: int = 8,
                  jobs: Optional[int] = None) -> npt.NDArray[np.float32]: ...
+def score2wav(score: _Score, wav_path: _Path, unit: float = 0.25, harmonics: int = 8,
+              jobs: Optional[int] = None) -> Rendered: ...

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,9 +7,11 @@
 #include "arrays.h"
 #include "bindings.h"
 #include "errors.h"
+#include "interruption.h"
 #include "score_argument.h"
 #include "score_tuple.h"
 #include "signatures.h"
+#include "wav_file.h"
 #include <road/road.h>
 #include <road/score_source.h>
 
@@ -61,9 +64,32 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
     {
         const py::gil_scoped_release unlocked;
         input.check(settings);
-        sound = road::render(input.score(), settings, job_count);
+        sound = road::render(input.score(), settings, job_count, {}, signal_check());
     }
     return array_owning(std::move(sound));
+}
+
+py::object rendered_tuple() {
+    py::object rendered = py::module_::import("collections").attr("namedtuple")(
+        "Rendered", py::make_tuple("notes", "samples"), py::arg("module") = "scoretone");
+    rendered.attr("__doc__") = "What score2wav wrote: the score's notes and the sound's samples.";
+    return rendered;
+}
+
+py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
+                        const py::handle& wav_path, const py::handle& unit,
+                        const py::handle& harmonics, const py::handle& jobs) {
+    const road::RenderSettings settings = render_settings(unit, harmonics);
+    const unsigned job_count = jobs_of(jobs);
+    ScoreArgument input(score);
+    const std::string output = path_of(wav_path, "wav_path");
+    std::uint64_t samples = 0;
+    {
+        const py::gil_scoped_release unlocked;
+        samples = input.check(settings);
+        stream_wav_file(output, input.score(), settings, job_count, signal_check());
+    }
+    return rendered_type(input.score().notes.size(), samples);
 }
 
 }  // namespace
@@ -94,6 +120,23 @@ must give a valid sample count (ScoreError naming its line, or a Score's index) 
 sound must fit in a WAV file (ValueError). Returns the float32 samples of the whole score.)",
            py::arg("score"), py::arg("unit") = defaults.unit,
            py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none());
+
+    const py::object rendered = rendered_tuple();
+    m.add_object("Rendered", rendered);
+    define(
+        m, "score2wav",
+        [rendered](const py::handle& score, const py::handle& wav_path, const py::handle& unit,
+                   const py::handle& harmonics, const py::handle& jobs) {
+            return score2wav_of(rendered, score, wav_path, unit, harmonics, jobs);
+        },
+        R"(Writes the WAV file of `score`, the path of a score file or a Score, to `wav_path`
+(str, bytes or os.PathLike) as the score2wav program does, to the very same bytes, with the
+same checks as render_score before anything is written. The file is written as the notes
+render, on `jobs` threads, without the whole sound in memory, and an existing file is
+replaced only once the new one is complete. Returns Rendered(notes, samples). ScoreError,
+ValueError or FileError (an OSError) as render_score and save_audio raise them.)",
+        py::arg("score"), py::arg("wav_path"), py::arg("unit") = defaults.unit,
+        py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none());
 }
 
 }  // namespace scoretone_python

@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "errors.h"
+#include "interruption.h"
 #include "note_samples.h"
 #include "wav_file.h"
 
@@ -67,8 +68,10 @@ std::vector<float> Sound::samples() const {
 void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
     const Changing changing(*this);
     const py::gil_scoped_release unlocked;
-    // As append_note appends: the same growth, the same samples.
-    concatenate_sounds(samples_, note_samples(note, height, duration, harmonics));
+    // As append_note appends: the same samples, the same growth; a note interrupted by a
+    // signal leaves the sound as it was.
+    concatenate_sounds(samples_, interruptible_note_samples(note, height, duration, harmonics,
+                                                            signal_check()));
 }
 
 void Sound::concatenate(const Sound& other) {

@@ -75,6 +75,8 @@ def test_files_that_cannot_be_read_or_written_raise_os_error_with_the_library_me
          errno.ENOENT, f'save_audio: failed to write "{unwritable}"'),
         (lambda: scoretone.Sound().save(tmp_path), tmp_path, errno.EISDIR,
          f'save_audio: failed to write "{tmp_path}"'),
+        (lambda: scoretone.score2wav(scoretone.Score([], [], []), unwritable), unwritable,
+         errno.ENOENT, f'save_audio: failed to write "{unwritable}"'),
     ]
     for call, path, number, message in cases:
         with pytest.raises(OSError) as error:
@@ -89,6 +91,7 @@ def test_notes_that_cannot_be_rendered_raise_value_error():
     sound.append_note(scoretone.Note.A, 4, 0.01, 1)
     length = len(sound)
     cases = [((12, 4, 0.1, 8), "create_note: note value 12 is not a pitch class (0 to 11)"),
+             ((12, 4, 30.0, 8), "create_note: note value 12 is not a pitch class (0 to 11)"),
              ((-1, 4, 0.1, 8), "create_note: note value -1 is not a pitch class (0 to 11)"),
              ((0, 4, 1e30, 8), "create_note: duration gives no valid sample count"),
              ((0, 4, -1.0, 8), "create_note: duration gives no valid sample count"),

@@ -91,6 +91,9 @@ LONG_CALLS = {
     "create_note": lambda folder: scoretone.create_note(scoretone.Note.A, 4, 5.0, 100),
     "render_score": lambda folder: scoretone.render_score(write_score(folder, "A 4 20\n"),
                                                          harmonics=100, jobs=1),
+    "score2wav": lambda folder: scoretone.score2wav(write_score(folder, "A 4 20\n"),
+                                                   folder / "out.wav", harmonics=100, jobs=1),
+    "append_note": lambda folder: scoretone.Sound().append_note(scoretone.Note.A, 4, 5.0, 100),
 }
 
 

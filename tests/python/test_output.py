@@ -22,14 +22,16 @@ samples = np.zeros(10 * scoretone.SAMPLE_RATE, np.float32)
 try:
     if how == "save_audio":
         scoretone.save_audio(path, samples)
-    else:
+    elif how == "Sound.save":
         scoretone.Sound(samples).save(path)
+    else:
+        scoretone.score2wav(scoretone.Score([0], [4], [40]), path)
 except OSError as error:
     print(type(error).__name__, error)
 """
 
 
-@pytest.mark.parametrize("how", ["save_audio", "Sound.save"])
+@pytest.mark.parametrize("how", ["save_audio", "Sound.save", "score2wav"])
 def test_a_write_that_fails_part_way_leaves_the_old_file_byte_for_byte(tmp_path, how):
     out = tmp_path / "out.wav"
     scoretone.save_audio(out, scoretone.create_note(scoretone.Note.A, 4, 0.25, 8))

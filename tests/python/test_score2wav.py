@@ -40,6 +40,21 @@ def test_save_audio_writes_the_bytes_of_score2wav(sample_scores, tmp_path, unit,
             assert written == expected, (name, out)
 
 
+@pytest.mark.parametrize("jobs", [1, 3, None])
+def test_score2wav_writes_the_bytes_of_the_program(sample_scores, tmp_path, jobs):
+    for score in sample_scores:
+        expected = score2wav(score, tmp_path / "program.wav", "--jobs", "1", "--unit", "0.15")
+        out = tmp_path / "package.wav"
+        out.write_bytes(b"old")
+        rendered = scoretone.score2wav(score, out, unit=0.15, jobs=jobs)
+        assert out.read_bytes() == expected, score
+        assert rendered == scoretone.Rendered(len(scoretone.parse_music_file(score).notes),
+                                              (len(expected) - 44) // 2)
+    lists = scoretone.parse_music_file(score)
+    scoretone.score2wav(scoretone.Score(*(array.tolist() for array in lists)), out, unit=0.15)
+    assert out.read_bytes() == expected
+
+
 def test_the_package_has_the_version_of_score2wav():
     shown = subprocess.run([environment_path("SCORETONE_SCORE2WAV"), "--version"], check=True,
                            capture_output=True, text=True).stdout
@@ -75,11 +90,13 @@ def test_bad_scores_and_settings_are_refused_as_score2wav_refuses_them(tmp_path,
     score = tmp_path / "score.txt"
     score.write_text(text)
     expected = tool_reason(str(score), *options)
-    with pytest.raises(ValueError) as error:
-        scoretone.render_score(score, **settings)
-    assert str(error.value) == expected
     line = re.match(r"Line (\d+): ", expected)
-    if line:
-        assert isinstance(error.value, scoretone.ScoreError)
-        assert (error.value.line, error.value.path) == (int(line.group(1)), str(score))
-    assert not (tmp_path / "out.wav").exists()
+    for call in (lambda: scoretone.render_score(score, **settings),
+                 lambda: scoretone.score2wav(score, tmp_path / "out.wav", **settings)):
+        with pytest.raises(ValueError) as error:
+            call()
+        assert str(error.value) == expected
+        if line:
+            assert isinstance(error.value, scoretone.ScoreError)
+            assert (error.value.line, error.value.path) == (int(line.group(1)), str(score))
+    assert os.listdir(tmp_path) == ["score.txt"]

@@ -23,8 +23,10 @@ def test_append_note_and_len_follow_create_note():
     assert len(sound) == 0 and np.asarray(sound).shape == (0,)
     sound.append_note(A, 4, 0.01, 8)
     sound.append_note(3, 2, 0.02, 1)
+    sound.append_note(A, 4, 1.0, 30)  # long enough to render on a thread of its own
     expected = np.concatenate([scoretone.create_note(A, 4, 0.01, 8),
-                               scoretone.create_note(3, 2, 0.02, 1)])
+                               scoretone.create_note(3, 2, 0.02, 1),
+                               scoretone.create_note(A, 4, 1.0, 30)])
     assert len(sound) == expected.size
     assert np.array_equal(bits(np.asarray(sound)), bits(expected))
 
