@@ -2,13 +2,9 @@
 // score as the reader read it out, on the same road as score2wav, on the one thread of the
 // Web Worker that calls it.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -18,27 +14,19 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <scoretone/tonewright.h>
 
+#include <road/byte_sink.h>
 #include <road/checks.h>
 #include <road/errors.h>
 #include <road/printable.h>
-#include <road/road.h>
 #include <road/score_length.h>
 #include <road/score_source.h>
 #include <road/settings.h>
+#include <road/stream_wav.h>
 
 namespace {
 
 using emscripten::val;
-
-// The module's in-memory file for the WAV file, removed after every render.
-const std::string wav_path = "/score.wav";
-
-std::vector<unsigned char> read_bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // A typed array that JavaScript owns, copied from `values`: a view into the module's memory
 // would end with the vector.
@@ -80,8 +68,8 @@ val failure(const std::string& message) {
     return result;
 }
 
-// Reads the settings, checks the score and renders it on score2wav's road, so every refusal
-// is score2wav's, then saves it. `on_progress(done, total)` hears of the notes rendered.
+// Reads the settings, checks the score and streams its WAV file on score2wav's road, so
+// every refusal and every byte is score2wav's. `on_progress(done, total)` hears of the notes rendered.
 // Gives {wav: Uint8Array, samples, score} (score as score_of gives it) or, on any failure,
 // {error: message} with `line` for a line of the score, or `setting` ("unit", "harmonics")
 // and `reason` for a setting, which the page names by its field.
@@ -94,17 +82,18 @@ val render_wav(const std::string& score_text, const std::string& unit,
         settings.harmonics = road::parse_harmonics(harmonics);
         const road::ScoreSource source = road::ScoreSource::text(score_text);
         const road::Score score = source.read();
-        road::checked_length(score, settings, &source);
+        const std::uint64_t samples = road::checked_length(score, settings, &source);
         const std::size_t total = score.notes.size();
         std::size_t done = 0;
-        const std::vector<float> sound =
-            road::render(score, settings, 1, [&](std::size_t notes) {
-                done += notes;
-                on_progress(done, total);
-            });
-        save_audio(wav_path, sound);
-        result.set("wav", to_js(read_bytes(wav_path)));
-        result.set("samples", sound.size());
+        // The WAV file is streamed into memory as it renders: the page holds its 16-bit
+        // samples, never the sound's floats.
+        road::MemorySink wav;
+        road::stream_wav(score, settings, 1, wav, [&](std::size_t notes) {
+            done += notes;
+            on_progress(done, total);
+        });
+        result.set("wav", to_js(wav.bytes()));
+        result.set("samples", static_cast<double>(samples));
         result.set("score", score_of(score, settings, source));
     } catch (const road::SettingError& error) {
         result = failure(error.what());
@@ -121,7 +110,6 @@ val render_wav(const std::string& score_text, const std::string& unit,
     } catch (const std::exception& error) {
         result = failure(error.what());
     }
-    std::remove(wav_path.c_str());
     return result;
 }
 

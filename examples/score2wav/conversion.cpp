@@ -3,13 +3,17 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
 
 #include <road/checks.h>
-#include <road/road.h>
+#include <road/descriptor_sink.h>
+#include <road/errors.h>
+#include <road/render.h>
 #include <road/score_source.h>
+#include <road/stream_wav.h>
 
 #include "out_of_memory.h"
 #include "output.h"
@@ -23,13 +27,29 @@ road::ScoreSource source_of(const std::string& path) {
     return path == "-" ? road::ScoreSource::standard_input() : road::ScoreSource::open(path);
 }
 
-std::vector<float> render(const road::Score& score, const Options& options) {
-    std::optional<ProgressLine> progress;
-    if (!options.quiet && (options.progress || isatty(STDERR_FILENO))) {
-        progress.emplace(score.notes.size());
+// Writes the WAV file of `score` to `destination`: with one job on the plain road, every
+// note appended with append_note and the sound saved with save_audio; with more, streamed
+// as it renders, which holds the score's distinct notes rather than its whole sound.
+void write_wav(const road::Score& score, const Options& options, Destination& destination,
+               const road::NotesRendered& notes_rendered) {
+    if (options.jobs == 1) {
+        destination.save(road::render_score(score, options.render, notes_rendered));
+        return;
     }
-    return road::render(score, options.render, options.jobs,
-                        progress ? progress->counter() : road::NotesRendered{});
+    road::DescriptorSink sink(destination.descriptor());
+    try {
+        road::stream_wav(score, options.render, options.jobs, sink, notes_rendered);
+    } catch (const std::system_error& error) {
+        throw road::FileError(road::FileError::Action::write, destination.given_path(),
+                              error.code().value());
+    }
+}
+
+// What the road needs of memory for `score`, for the message when it runs out.
+std::uint64_t memory_needed(const road::Score& score, const Options& options,
+                            std::uint64_t samples) {
+    return options.jobs == 1 ? plain_road_memory(samples)
+                             : road::stream_wav_memory(score, options.render, options.jobs);
 }
 
 }  // namespace
@@ -39,11 +59,17 @@ Converted convert(const Options& options) {
     const road::Score score = source.read();
     const std::uint64_t samples = road::checked_length(score, options.render, &source);
     Destination destination(options.output_path);
-    try {
-        destination.save(render(score, options));
-    } catch (const std::bad_alloc&) {
-        throw std::runtime_error(out_of_memory(samples));
+    std::optional<ProgressLine> progress;
+    if (!options.quiet && (options.progress || isatty(STDERR_FILENO))) {
+        progress.emplace(score.notes.size());
     }
+    try {
+        write_wav(score, options, destination,
+                  progress ? progress->counter() : road::NotesRendered{});
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error(out_of_memory(samples, memory_needed(score, options, samples)));
+    }
+    progress.reset();
     destination.commit();
     return {destination.name(), destination.is_standard_output(), score.notes.size(), samples};
 }

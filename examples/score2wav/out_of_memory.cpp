@@ -2,14 +2,15 @@
 
 namespace score2wav {
 
-std::string out_of_memory(std::uint64_t samples) {
-    // The sound, 4 bytes a sample; saving holds two more copies of it and the 2-byte samples
-    // of the file.
+std::uint64_t plain_road_memory(std::uint64_t samples) {
     constexpr std::uint64_t bytes_per_sample = 4 + 4 + 4 + 2;
+    return samples * bytes_per_sample;
+}
+
+std::string out_of_memory(std::uint64_t samples, std::uint64_t bytes) {
     constexpr std::uint64_t mebibyte = 1 << 20;
-    const std::uint64_t mebibytes = (samples * bytes_per_sample + mebibyte - 1) / mebibyte;
     return "out of memory: the score's " + std::to_string(samples) + " samples need " +
-           std::to_string(mebibytes) + " MiB to be rendered and saved";
+           std::to_string((bytes + mebibyte - 1) / mebibyte) + " MiB to be rendered";
 }
 
 }  // namespace score2wav

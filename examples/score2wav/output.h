@@ -18,6 +18,8 @@ public:
     bool is_standard_output() const { return !file_; }
     // How the summary names it: the path as given, or "standard output".
     std::string name() const;
+    // The path as the command line gave it, for messages.
+    const std::string& given_path() const { return path_; }
     int descriptor() const;
 
     // The plain road's way: save_audio writes the whole sound through the descriptor.

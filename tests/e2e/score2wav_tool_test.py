@@ -7,6 +7,7 @@ The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizer
 build; tests that limit the address space then skip.
 """
 
+import itertools
 import math
 import os
 import pty
@@ -93,17 +94,19 @@ class AtomicOutput(Workspace):
     def test_write_cut_short_keeps_the_old_file(self):
         with open(self.out, "wb") as old:
             old.write(b"previous render")
-        for ignore_signal in (True, False):
+        # The streamed road knows the system's reason; save_audio, on the plain one, does not.
+        roads = [(["--jobs", "2"], ": File too large"), (["--jobs", "1"], "")]
+        for (options, reason), ignore_signal in itertools.product(roads, (True, False)):
             def limit(ignore_signal=ignore_signal):
                 resource.setrlimit(resource.RLIMIT_FSIZE, (10240, 10240))
                 if ignore_signal:
                     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            with self.subTest(sigxfsz_ignored=ignore_signal):
-                result = subprocess.run([base.SCORE2WAV, self.score, self.out],
+            with self.subTest(options=options, sigxfsz_ignored=ignore_signal):
+                result = subprocess.run([base.SCORE2WAV, self.score, self.out, *options],
                                         capture_output=True, text=True, preexec_fn=limit,
                                         check=False)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),
-                                 (1, "", f'score2wav: cannot write "{self.out}"\n'))
+                                 (1, "", f'score2wav: cannot write "{self.out}"{reason}\n'))
                 self.assertEqual(read_bytes(self.out), b"previous render")
                 self.assertEqual(os.listdir(self.outputs), ["out.wav"])
 
@@ -250,21 +253,29 @@ class Limits(Workspace):
 
     @unittest.skipIf(SANITIZED, "sanitizers need all of the address space")
     def test_out_of_memory_says_how_much_the_score_needs(self):
+        # The plain road holds 14 bytes a sample; the streamed one, the renderings of the
+        # score's distinct notes, each at least its float and its 16-bit samples.
         cases = [
-            ("A 4 45352\n", [], 500005792),
-            ("A 4 45352\n", ["--jobs", "1"], 500005792),
+            ("A 4 45352\n", ["--jobs", "1"], 500005792, 14),
+            ("A 4 45352\n", [], 500005792, 6),
             # 2,147,482,880 and 749 samples: the most a WAV file holds, so not refused.
-            ("C 4 48695757\nC 4 17\n", ["--unit", "0.001"], MAX_WAV_SAMPLES),
+            ("C 4 48695757\nC 4 17\n", ["--unit", "0.001"], MAX_WAV_SAMPLES, 6),
         ]
-        for text, options, samples in cases:
+        for text, options, samples, bytes_per_sample in cases:
             with self.subTest(text=text, options=options):
                 score = self.write_score("big.txt", text)
                 code, stderr, _, _ = run_measured(score, self.output("out.wav"), *options,
                                                   limits={resource.RLIMIT_AS: 1 << 30})
-                mebibytes = -(-samples * 14 // (1 << 20))
-                self.assertEqual((code, stderr),
-                                 (1, f"score2wav: out of memory: the score's {samples} samples "
-                                     f"need {mebibytes} MiB to be rendered and saved\n"))
+                message = re.fullmatch(r"score2wav: out of memory: the score's (\d+) samples "
+                                       r"need (\d+) MiB to be rendered\n", stderr)
+                self.assertEqual(code, 1)
+                self.assertTrue(message, stderr)
+                self.assertEqual(int(message[1]), samples)
+                least = -(-samples * bytes_per_sample // (1 << 20))
+                if bytes_per_sample == 14:
+                    self.assertEqual(int(message[2]), least)
+                else:
+                    self.assertGreaterEqual(int(message[2]), least)
                 self.assertEqual(os.listdir(self.outputs), [])
 
 
