@@ -60,10 +60,9 @@ void translate(std::exception_ptr thrown) {
         throw;  // raised by the bindings themselves: pybind11 translates it
     } catch (const road::ScoreError& error) {
         const auto line = error.line();
-        set_instance(score_error,
-                     py::handle(score_error)(text_of(error.what()),
-                                          line ? py::object(py::int_(*line)) : py::object(py::none()),
-                                          path_or_none(error.source())));
+        const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
+        set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
+                                                          path_or_none(error.source())));
     } catch (const road::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
     } catch (const ReaderFileError& error) {

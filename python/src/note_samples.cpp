@@ -76,7 +76,8 @@ std::vector<float> interruptible_note_samples(Note note, unsigned char height, f
         return note_samples(note, height, duration, harmonics);  // no thread to be had
     }
     std::unique_lock<std::mutex> lock(pending->mutex);
-    while (!pending->finished.wait_for(lock, signal_check_interval, [&] { return pending->done; })) {
+    const auto done = [&] { return pending->done; };
+    while (!pending->finished.wait_for(lock, signal_check_interval, done)) {
         lock.unlock();
         interruption_point();
         lock.lock();

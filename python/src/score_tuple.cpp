@@ -36,8 +36,9 @@ int entry_of(const char* list, std::size_t index, PyObject* item) {
 std::vector<int> entries_of(const char* list, const py::handle& sequence) {
     // A NumPy array becomes a list of Python ints at C speed; a float array becomes floats,
     // which are then refused as floats.
-    const py::object items = py::isinstance<py::array>(sequence) ? sequence.attr("tolist")()
-                                                                   : py::reinterpret_borrow<py::object>(sequence);
+    const py::object items = py::isinstance<py::array>(sequence)
+                                 ? sequence.attr("tolist")()
+                                 : py::reinterpret_borrow<py::object>(sequence);
     const std::string refusal = std::string(list) + " must be a sequence of integers";
     PyObject* const fast = PySequence_Fast(items.ptr(), refusal.c_str());
     if (fast == nullptr) {

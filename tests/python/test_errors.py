@@ -42,8 +42,8 @@ def test_a_note_without_a_sample_count_is_named_by_its_line_or_its_index(tmp_pat
     text = "# one unit is a billion seconds\n\nC 4 2\n"
     score = write(tmp_path, "long.txt", text)
     cases = [(score, "Line 3: duration 2 gives no valid sample count", 3, str(score)),
-             (scoretone.parse_score_text(text), "durations[0]: duration 2 gives no valid sample count",
-              None, None)]
+             (scoretone.parse_score_text(text),
+              "durations[0]: duration 2 gives no valid sample count", None, None)]
     for given, message, line, path in cases:
         with pytest.raises(scoretone.ScoreError) as error:
             scoretone.render_score(given, unit=1e9)
