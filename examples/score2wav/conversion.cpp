@@ -3,17 +3,15 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
 
 #include <road/checks.h>
-#include <road/descriptor_sink.h>
-#include <road/errors.h>
 #include <road/render.h>
 #include <road/score_source.h>
 #include <road/stream_wav.h>
+#include <road/wav_output.h>
 
 #include "out_of_memory.h"
 #include "output.h"
@@ -36,13 +34,8 @@ void write_wav(const road::Score& score, const Options& options, Destination& de
         destination.save(road::render_score(score, options.render, notes_rendered));
         return;
     }
-    road::DescriptorSink sink(destination.descriptor());
-    try {
-        road::stream_wav(score, options.render, options.jobs, sink, notes_rendered);
-    } catch (const std::system_error& error) {
-        throw road::FileError(road::FileError::Action::write, destination.given_path(),
-                              error.code().value());
-    }
+    road::FileSink sink(destination.descriptor(), destination.given_path());
+    road::stream_wav(score, options.render, options.jobs, sink, notes_rendered);
 }
 
 // What the road needs of memory for `score`, for the message when it runs out.

@@ -2,17 +2,16 @@
 
 #include <cerrno>
 #include <csignal>
-#include <stdexcept>
 #include <thread>
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <scoretone/tonewright.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <road/descriptors.h>
 #include <road/errors.h>
+#include <road/wav_output.h>
 
 #include "signals.h"
 
@@ -20,7 +19,7 @@ namespace score2wav {
 
 namespace {
 
-road::FileError write_failure(const std::string& path, int error_number = 0) {
+road::FileError write_failure(const std::string& path, int error_number) {
     return road::FileError(road::FileError::Action::write, path, error_number);
 }
 
@@ -58,11 +57,7 @@ void save_through_pipe(const std::vector<float>& sound, int descriptor, const st
             }
         }
     } join{passer, writing};
-    try {
-        save_audio(road::path_of_descriptor(writing.get()), sound);
-    } catch (const std::runtime_error&) {
-        throw write_failure(path);
-    }
+    road::save_audio_through(writing.get(), sound, path);
     writing = road::Descriptor();
     passer.join();
     if (passing_error != 0) {
@@ -107,11 +102,7 @@ void Destination::save(const std::vector<float>& sound) {
         save_through_pipe(sound, STDOUT_FILENO, path_);
         return;
     }
-    try {
-        save_audio(road::path_of_descriptor(file_->descriptor()), sound);
-    } catch (const std::runtime_error&) {
-        throw write_failure(path_);
-    }
+    road::save_audio_through(file_->descriptor(), sound, path_);
 }
 
 void Destination::commit() {
