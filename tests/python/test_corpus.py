@@ -75,7 +75,7 @@ class Corpus:
     def __init__(self, folder, scores, unit, harmonics):
         self.folder = folder
         self.unit, self.harmonics = unit, harmonics
-        self.scores = list(scores)  # relative paths, in walk order
+        self.scores = list(scores)  # (relative path, text), in walk order
         references = folder.parent / f"{folder.name}_references"
         for name, text in self.scores:
             for path in (folder / name, references / name):
@@ -125,18 +125,14 @@ def client():
         yield connected
 
 
-def corpus_options(small):
-    return ["--unit", small.unit, "--harmonics", small.harmonics]
-
-
 def test_a_corpus_renders_as_score2wav_does_and_its_bad_scores_are_reported(small_corpus,
                                                                             tmp_path):
     extra = tmp_path / "extra" / "single.txt"
     extra.parent.mkdir()
     extra.write_text("A 4 3\nE 5 1\n")
     out = tmp_path / "out"
-    run = run_corpus(small_corpus.folder, extra, out, "--workers", 2,
-                     *corpus_options(small_corpus))
+    run = run_corpus(small_corpus.folder, extra, out, "--workers", 2, "--unit", UNIT,
+                     "--harmonics", HARMONICS)
     stdout, stderr = run.communicate()
     assert run.returncode == 1, stderr
     assert stdout.startswith("37 rendered, 0 skipped, 4 failed: "), stdout
@@ -190,7 +186,7 @@ def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small
     # What is not complete, or older than its score, is rendered again; the rest is skipped.
     damaged = dict(zip(good, [
         lambda path: path.unlink(),
-        lambda path: os.truncate(path, path.stat().st_size - 2),  # sizes as in its header
+        lambda path: os.truncate(path, path.stat().st_size - 2),  # shorter than its header
         lambda path: path.write_bytes(path.read_bytes() + b"\0\0"),  # longer than its header
         lambda path: path.write_bytes(path.read_bytes()[:40] + b"\0\0\0\0"
                                       + path.read_bytes()[44:]),  # header's data size wrong
