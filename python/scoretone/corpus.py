@@ -63,6 +63,10 @@ it failed, then the library's message, such as 'Line 3: unknown note "H"'."""
 _Job = collections.namedtuple("_Job", "score wav score_path wav_path")
 
 
+def _failed(job, error, worker=""):
+    return ScoreResult(job.score, job.wav, "failed", None, None, None, worker, error)
+
+
 class CorpusError(ValueError):
     """A corpus that cannot be rendered as asked: a missing input, two scores for one WAV
     file, an output folder that is a file, a setting out of range. Raised before any work."""
@@ -350,14 +354,13 @@ class _Run:
             worker, notes, samples, error = future.result()
             error = error or self._publish(staged, job)
             if error:
-                return ScoreResult(job.score, job.wav, "failed", None, None, None, worker, error)
+                return _failed(job, error, worker)
             return ScoreResult(job.score, job.wav, "rendered", notes, samples,
                                samples / SAMPLE_RATE, worker, "")
         if future.status == "error":
             error = future.exception()
             if not isinstance(error, distributed.KilledWorker):
-                return ScoreResult(job.score, job.wav, "failed", None, None, None, "",
-                                   f"{type(error).__name__}: {error}")
+                return _failed(job, f"{type(error).__name__}: {error}")
         return None
 
     def _render(self, client, pending, staging):
@@ -384,9 +387,8 @@ class _Run:
                     futures[rerun] = index, staged
                     finished.add(rerun)
                 else:
-                    self._settle(index, ScoreResult(
-                        job.score, job.wav, "failed", None, None, None, "",
-                        f"its worker was lost (tries: {reruns[index] + 1})"))
+                    self._settle(index, _failed(
+                        job, f"its worker was lost (tries: {reruns[index] + 1})"))
         finally:
             if futures:
                 with _sigint_ignored():
@@ -397,8 +399,7 @@ class _Run:
         failed for `reason`."""
         for index, job in enumerate(self.jobs):
             if self.rows[index] is None:
-                self.rows[index] = ScoreResult(job.score, job.wav, "failed", None, None, None,
-                                               "", reason)
+                self.rows[index] = _failed(job, reason)
         write_manifest(os.path.join(self.out_dir, MANIFEST), self.rows)
         return self.rows
 
