@@ -49,6 +49,8 @@ public:
         numbers_.resize(size);
     }
 
+    std::uint64_t most_bytes() const { return numbers_.capacity() * sizeof(Index); }
+
     // The distinct number of the note at `index`, or `fresh` once it is entered as new.
     Index find_or_add(std::size_t index, Index fresh) {
         const std::size_t pitch = static_cast<std::size_t>(score_.notes[index]) * heights +
@@ -82,6 +84,9 @@ class HashTable {
 public:
     HashTable(const Score& score, const std::vector<Index>& first_use)
         : score_(score), first_use_(first_use), slots_(64) {}
+
+    // While it grows, the table before and the one twice as large.
+    std::uint64_t most_bytes() const { return slots_.size() * sizeof(Slot) * 3 / 2; }
 
     Index find_or_add(std::size_t index, Index fresh) {
         if ((std::size_t{fresh} + 1) * 4 > slots_.size() * 3) {
@@ -150,6 +155,9 @@ void number_notes(const Score& score, Table& table, DistinctNotes& distinct) {
         }
         distinct.of_note.push_back(number);
     }
+    // Of the room for every note to be new, only what was written takes memory.
+    distinct.most_bytes = table.most_bytes() + sizeof(Index) * (distinct.of_note.capacity() +
+                                                                distinct.first_use.size());
 }
 
 }  // namespace
@@ -174,22 +182,13 @@ DistinctNotes find_distinct_notes(const Score& score) {
         number_notes(score, table, distinct);
     }
     distinct.last_use.resize(distinct.count());
+    distinct.most_bytes = std::max<std::uint64_t>(
+        distinct.most_bytes, sizeof(Index) * (distinct.of_note.capacity() +
+                                              distinct.first_use.size() + distinct.count()));
     for (std::size_t i = 0; i < notes; ++i) {
         distinct.last_use[distinct.of_note[i]] = static_cast<Index>(i);
     }
     return distinct;
-}
-
-std::uint64_t most_bytes_numbering(std::size_t notes, std::size_t distinct) {
-    // A note's distinct number and the room for its first use; a distinct note's last use;
-    // and the larger of the tables: the dense one, or the hash table, at least three
-    // eighths full, and the half as large one before it while it grows.
-    constexpr std::uint64_t index = sizeof(DistinctNotes::Index);
-    const std::uint64_t dense =
-        index * std::max<std::uint64_t>(DenseTable::smallest_table,
-                                        DenseTable::entries_per_note * notes);
-    const std::uint64_t hash = sizeof(HashTable::Slot) * (distinct * 8 / 3 + 64) * 3 / 2;
-    return 2 * index * notes + index * distinct + std::max(dense, hash);
 }
 
 }  // namespace road

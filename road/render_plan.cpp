@@ -89,8 +89,7 @@ std::uint64_t RenderPlan::most_list_bytes() const {
     // grow by doubling.
     constexpr std::uint64_t bytes_per_task = 2 * (sizeof(std::size_t) + sizeof(std::uint64_t) +
                                                   sizeof(std::size_t)) + 1;
-    return most_bytes_numbering(distinct_.of_note.size(), distinct_.count()) +
-           bytes_per_task * (task_count() + 1);
+    return distinct_.most_bytes + bytes_per_task * (task_count() + 1);
 }
 
 std::uint64_t RenderPlan::most_samples_in_a_task() const {

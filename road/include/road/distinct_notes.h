@@ -19,6 +19,7 @@ struct DistinctNotes {
     std::vector<Index> of_note;    // for every note of the score, its distinct number
     std::vector<Index> first_use;  // for every distinct note, its first score index
     std::vector<Index> last_use;   // and its last
+    std::uint64_t most_bytes = 0;  // held at once while numbering, these lists included
 
     std::size_t count() const { return first_use.size(); }
 };
@@ -27,9 +28,5 @@ struct DistinctNotes {
 // score's values allow one of a few entries a note, else by a hash table. Throws
 // std::length_error for a score of more than max_notes notes (48 GB of lists).
 DistinctNotes find_distinct_notes(const Score& score);
-
-// The most bytes that find_distinct_notes holds at once, its result included, for a score
-// of `notes` notes of which `distinct` are distinct.
-std::uint64_t most_bytes_numbering(std::size_t notes, std::size_t distinct);
 
 }  // namespace road
