@@ -136,8 +136,15 @@ for score in "${scores[@]}"; do
   labels=() times=() peaks=()
   row "score2wav (--jobs default: $cores)" "$score2wav" "$score.txt" out.wav --unit "$unit"
   bytes=$(stat -c %s out.wav)
-  row "score2wav --jobs 1" "$score2wav" "$score.txt" out.wav --unit "$unit" --jobs 1
   rm -f out.wav
+  row "score2wav to a pipe" bash -c '"$0" "$1" - --unit "$2" | cat >/dev/null' \
+      "$score2wav" "$score.txt" "$unit"
+  if [[ $score == longest ]]; then
+    missing "score2wav --jobs 1: needs 30 GB (14 bytes a sample)"
+  else
+    row "score2wav --jobs 1" "$score2wav" "$score.txt" out.wav --unit "$unit" --jobs 1
+    rm -f out.wav
+  fi
   if has csound; then
     row "csound (one process)" csound "$score.csd"
     rm -f csound.wav
