@@ -11,9 +11,9 @@ namespace road {
 
 namespace {
 
-// Waits until `descriptor` can be read or written; false when poll fails.
-bool wait_for(int descriptor, short events) {
-    pollfd entry{descriptor, events, 0};
+// Waits until `descriptor` can be read; false when poll fails.
+bool wait_until_readable(int descriptor) {
+    pollfd entry{descriptor, POLLIN, 0};
     for (;;) {
         if (poll(&entry, 1, -1) >= 0) {
             return true;
@@ -61,31 +61,13 @@ bool read_all(int descriptor, std::string& bytes) {
         } else if (got == 0) {
             return true;
         } else if (would_block(errno)) {
-            if (!wait_for(descriptor, POLLIN)) {
+            if (!wait_until_readable(descriptor)) {
                 return false;
             }
         } else if (errno != EINTR) {
             return false;
         }
     }
-}
-
-bool write_all(int descriptor, const void* data, std::size_t size) {
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t put = write(descriptor, next, size);
-        if (put >= 0) {
-            next += put;
-            size -= static_cast<std::size_t>(put);
-        } else if (would_block(errno)) {
-            if (!wait_for(descriptor, POLLOUT)) {
-                return false;
-            }
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string path_of_descriptor(int descriptor) {

@@ -14,6 +14,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <system_error>
+
+#include <road/descriptor_sink.h>
 #include <road/descriptors.h>
 #endif
 
@@ -74,7 +77,12 @@ Score read_score_text(const std::string& text) {
         sigemptyset(&pipe_signal);
         sigaddset(&pipe_signal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-        write_all(writing.get(), text.data(), text.size());
+        const ByteRun all{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+        try {
+            DescriptorSink(writing.get()).write(&all, 1);
+        } catch (const std::system_error&) {
+            // The reader stopped early, at an error of its own, which it reports.
+        }
         writing = Descriptor();
     });
     struct Join {

@@ -1,14 +1,14 @@
 #include "output.h"
 
 #include <cerrno>
-#include <csignal>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <road/descriptor_sink.h>
 #include <road/descriptors.h>
 #include <road/errors.h>
 #include <road/wav_output.h>
@@ -35,15 +35,20 @@ void save_through_pipe(const std::vector<float>& sound, int descriptor, const st
     road::Descriptor writing(ends[1]);
     int passing_error = 0;
     std::thread passer([&] {
-        std::string bytes;
-        char buffer[1 << 16];
+        road::DescriptorSink output(descriptor);
+        unsigned char buffer[1 << 16];
         for (;;) {
             const ssize_t got = read(reading.get(), buffer, sizeof buffer);
             if (got == 0 || (got < 0 && errno != EINTR)) {
                 return;
             }
-            if (got > 0 && passing_error == 0 && !road::write_all(descriptor, buffer, got)) {
-                passing_error = errno;  // read on to the end, so that save_audio finishes
+            if (got > 0 && passing_error == 0) {
+                const road::ByteRun run{buffer, static_cast<std::size_t>(got)};
+                try {
+                    output.write(&run, 1);
+                } catch (const std::system_error& error) {
+                    passing_error = error.code().value();  // read on, so that save_audio ends
+                }
             }
         }
     });

@@ -7,16 +7,14 @@
 #include <road/render.h>
 #include <road/score.h>
 #include <road/score_source.h>
+#include <road/wav_header.h>
 
 namespace road {
 
-// The most samples a WAV file holds: its RIFF size, 36 + 2 per sample, is a 32-bit field.
-constexpr std::uint64_t max_wav_samples = 2147483629;
-
 // The samples of the sound of `score`, checked before anything is rendered: a note without
 // a valid sample count is a ScoreError naming its line in `source` (for a score without a
-// source, its index: "durations[3]: ..."), and a score longer than a WAV file holds is a
-// TooLong error with its length and the limit.
+// source, its index: "durations[3]: ..."), and a score longer than a WAV file holds
+// (max_wav_samples) is a TooLong error with its length and the limit.
 std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
                              const ScoreSource* source);
 

@@ -25,10 +25,6 @@ private:
 // non-blocking one; false, with errno set, when a read fails.
 bool read_all(int descriptor, std::string& bytes);
 
-// Writes all of [data, data + size) to `descriptor`, resuming short writes and waiting on
-// a non-blocking one; false, with errno set, when a write fails.
-bool write_all(int descriptor, const void* data, std::size_t size);
-
 // A path that opens `descriptor`'s own file afresh, never a name in a folder.
 std::string path_of_descriptor(int descriptor);
 
