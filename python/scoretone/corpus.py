@@ -127,7 +127,8 @@ def check_settings(unit, harmonics):
     """CorpusError naming the setting when the road refuses `unit` or `harmonics`: an empty
     score rendered with them, so that the rules stay the road's."""
     try:
-        scoretone.render_score(os.devnull, unit=unit, harmonics=harmonics, jobs=1)
+        scoretone.render_score(scoretone.Score([], [], []), unit=unit, harmonics=harmonics,
+                               jobs=1)
     except (ValueError, TypeError) as error:
         raise CorpusError(str(error)) from None
 
