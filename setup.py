@@ -38,7 +38,7 @@ class CMakeBuild(build_ext):
                         "-DSCORETONE_BUILD_PYTHON=ON",
                         "-DSCORETONE_BUILD_TESTS=OFF",
                         "-DSCORETONE_BUILD_BENCHMARKS=OFF",
-                        "-DSCORETONE_BUILD_EXAMPLES=OFF",
+                        "-DSCORETONE_BUILD_TOOLS=OFF",
                         "-DSCORETONE_PYTHON_INSTALL_DIR=.",
                         "-DSCORETONE_PYTHON_BUNDLE_LIBRARIES=ON"], check=True)
         subprocess.run([cmake, "--build", build, "--target", "_scoretone"], check=True)

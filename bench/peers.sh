@@ -14,12 +14,12 @@
 #             samples, a WAV file of 4.3 GB, all but the largest there is (PEERS_LONGEST=1)
 #
 # Usage: [PEERS_RUNS=3] [PEERS_LONGEST=1] bench/peers.sh [SCORE2WAV]
-#        (default SCORE2WAV: build/release/examples/score2wav/score2wav)
+#        (default SCORE2WAV: build/release/tools/score2wav/score2wav)
 # Peers: apt-get update && apt-get install -y csound sox
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-score2wav=$(realpath "${1:-$root/build/release/examples/score2wav/score2wav}")
+score2wav=$(realpath "${1:-$root/build/release/tools/score2wav/score2wav}")
 cores=$(nproc)
 runs=${PEERS_RUNS:-3}
 python=$(command -v /usr/bin/python3 || command -v python3)

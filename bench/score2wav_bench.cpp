@@ -25,21 +25,21 @@
 #include <scoretone/tonewright.h>
 #include <unistd.h>
 
-#include <road/byte_sink.h>
-#include <road/descriptor_sink.h>
-#include <road/parallel_render.h>
-#include <road/render.h>
-#include <road/road.h>
-#include <road/score_length.h>
-#include <road/stream_wav.h>
-#include <road/wav_header.h>
+#include "output/byte_sink.h"
+#include "output/descriptor_sink.h"
+#include "rendering/parallel_render.h"
+#include "rendering/render.h"
+#include "rendering/jobs.h"
+#include "rules/score_length.h"
+#include "rendering/stream_wav.h"
+#include "output/wav_header.h"
 
 #include "side_by_side.h"
 
 namespace {
 
-using road::RenderSettings;
-using road::Score;
+using scoretone::RenderSettings;
+using scoretone::Score;
 
 // No two notes alike: 12 names x 9 heights x `durations` durations (1 to `durations` units),
 // the durations cycling fastest, so that every size has notes of every length.
@@ -100,7 +100,7 @@ const Workload tiny{"tiny", tiny_score, {1e-9f, 8}, {10'000'000}};
 const Workload longest{"longest", longest_score, {0.25f, 8}, {48696}};
 
 unsigned cores() {
-    return road::default_jobs();
+    return scoretone::default_jobs();
 }
 
 // Where the streamed rows write: /dev/shm, memory as a fast disk's page cache is, or else
@@ -149,23 +149,23 @@ void write_zeros(std::uint64_t bytes) {
 }
 
 std::vector<float> render_plain(const Score& score, const RenderSettings& settings) {
-    return road::render_score(score, settings);
+    return scoretone::render_score(score, settings);
 }
 
 std::vector<float> render_parallel(const Score& score, const RenderSettings& settings) {
-    return road::render_score_in_parallel(score, settings, cores());
+    return scoretone::render_score_in_parallel(score, settings, cores());
 }
 
 std::vector<unsigned char> stream_to_memory(const Score& score, const RenderSettings& settings) {
-    road::MemorySink sink;
-    road::stream_wav(score, settings, cores(), sink);
+    scoretone::MemorySink sink;
+    scoretone::stream_wav(score, settings, cores(), sink);
     return sink.take();
 }
 
 void stream_to_output_file(const Score& score, const RenderSettings& settings, unsigned jobs) {
     const OutputFile file;
-    road::DescriptorSink sink(file.descriptor());
-    road::stream_wav(score, settings, jobs, sink);
+    scoretone::DescriptorSink sink(file.descriptor());
+    scoretone::stream_wav(score, settings, jobs, sink);
 }
 
 // A road, one way through a score, in the rows' names. Timed beside write_zeros of its
@@ -190,7 +190,7 @@ const Road parallel_to_sound{"parallel_to_sound", [](const Score& score,
 const Road parallel_counted_to_sound{"parallel_counted_to_sound", [](const Score& score,
                                                                     const RenderSettings& settings) {
     std::atomic<std::size_t> rendered{0};
-    const std::vector<float> sound = road::render_score_in_parallel(
+    const std::vector<float> sound = scoretone::render_score_in_parallel(
         score, settings, cores(),
         [&rendered](std::size_t notes) { rendered.fetch_add(notes, std::memory_order_relaxed); });
     benchmark::DoNotOptimize(sound.data());
@@ -281,7 +281,7 @@ void check_roads_agree(const Workload& workload, int size) {
     if (&workload == &longest) {
         stream_1_job_to_file.run(score, settings);
         const auto one_job = size_and_hash(output_path());
-        expect(one_job.first == road::wav_file_size(road::score_length(score, settings)),
+        expect(one_job.first == scoretone::wav_file_size(scoretone::score_length(score, settings)),
                "stream_wav on 1 job");
         stream_to_file.run(score, settings);
         expect(size_and_hash(output_path()) == one_job, "stream_wav");
@@ -324,7 +324,7 @@ void run_row(benchmark::State& state, const Row& row) {
     reset_peak_memory();
     const double before_mib = resident_mib("VmRSS");
     if (row.road.beside_writing) {
-        const std::uint64_t bytes = road::wav_file_size(road::score_length(score, settings));
+        const std::uint64_t bytes = scoretone::wav_file_size(scoretone::score_length(score, settings));
         run_side_by_side(state, size, 1, [bytes] { write_zeros(bytes); },
                          [&] { row.road.run(score, settings); });
     } else {

@@ -15,14 +15,14 @@
 #include <emscripten/val.h>
 
 
-#include <road/byte_sink.h>
-#include <road/checks.h>
-#include <road/errors.h>
-#include <road/printable.h>
-#include <road/score_length.h>
-#include <road/score_source.h>
-#include <road/settings.h>
-#include <road/stream_wav.h>
+#include "output/byte_sink.h"
+#include "rules/checks.h"
+#include "rules/errors.h"
+#include "rules/printable.h"
+#include "rules/score_length.h"
+#include "input/score_source.h"
+#include "rules/settings.h"
+#include "rendering/stream_wav.h"
 
 namespace {
 
@@ -37,15 +37,15 @@ val to_js(const std::vector<T>& values) {
 
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
-val score_of(const road::Score& score, const road::RenderSettings& settings,
-             const road::ScoreSource& source) {
+val score_of(const scoretone::Score& score, const scoretone::RenderSettings& settings,
+             const scoretone::ScoreSource& source) {
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
     std::vector<std::int32_t> lengths(count);
     for (std::size_t i = 0; i < count; ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
         // Rendered, so every note has a length.
-        lengths[i] = *road::note_length(road::note_request(score, i, settings).seconds);
+        lengths[i] = *scoretone::note_length(scoretone::note_request(score, i, settings).seconds);
     }
     val result = val::object();
     result.set("notes", to_js(notes));
@@ -64,7 +64,7 @@ val score_of(const road::Score& score, const road::RenderSettings& settings,
 // or the setting it is about, when it is about one.
 val failure(const std::string& message) {
     val result = val::object();
-    result.set("error", road::printable(message));
+    result.set("error", scoretone::printable(message));
     return result;
 }
 
@@ -77,29 +77,29 @@ val render_wav(const std::string& score_text, const std::string& unit,
                const std::string& harmonics, val on_progress) {
     val result = val::object();
     try {
-        road::RenderSettings settings;
-        settings.unit = road::parse_unit(unit);
-        settings.harmonics = road::parse_harmonics(harmonics);
-        const road::ScoreSource source = road::ScoreSource::text(score_text);
-        const road::Score score = source.read();
-        const std::uint64_t samples = road::checked_length(score, settings, &source);
+        scoretone::RenderSettings settings;
+        settings.unit = scoretone::parse_unit(unit);
+        settings.harmonics = scoretone::parse_harmonics(harmonics);
+        const scoretone::ScoreSource source = scoretone::ScoreSource::text(score_text);
+        const scoretone::Score score = source.read();
+        const std::uint64_t samples = scoretone::checked_length(score, settings, &source);
         const std::size_t total = score.notes.size();
         std::size_t done = 0;
         // The WAV file is streamed into memory as it renders: the page holds its 16-bit
         // samples, never the sound's floats.
-        road::MemorySink wav;
-        road::stream_wav(score, settings, 1, wav, [&](std::size_t notes) {
+        scoretone::MemorySink wav;
+        scoretone::stream_wav(score, settings, 1, wav, [&](std::size_t notes) {
             done += notes;
             on_progress(done, total);
         });
         result.set("wav", to_js(wav.bytes()));
         result.set("samples", static_cast<double>(samples));
         result.set("score", score_of(score, settings, source));
-    } catch (const road::SettingError& error) {
+    } catch (const scoretone::SettingError& error) {
         result = failure(error.what());
-        result.set("setting", std::string(road::name_of(error.setting())));
-        result.set("reason", road::printable(error.reason()));
-    } catch (const road::ScoreError& error) {
+        result.set("setting", std::string(scoretone::name_of(error.setting())));
+        result.set("reason", scoretone::printable(error.reason()));
+    } catch (const scoretone::ScoreError& error) {
         result = failure(error.what());
         if (error.line()) {
             result.set("line", static_cast<double>(*error.line()));
@@ -115,7 +115,7 @@ val render_wav(const std::string& score_text, const std::string& unit,
 
 // The settings that score2wav takes when none are given, as the page's inputs show them.
 val default_settings() {
-    const road::RenderSettings defaults;
+    const scoretone::RenderSettings defaults;
     std::ostringstream unit;
     unit << defaults.unit;
     val settings = val::object();

@@ -5,7 +5,7 @@ wall time to xargs'. Every run writes the very same files as xargs, which is che
 
 Usage: PYTHONPATH=BUILD/python python3 bench/python/corpus_bench.py SCORE2WAV [SCORES]
 
-SCORE2WAV is the built tool (BUILD/examples/score2wav/score2wav); SCORES, default 300, is the
+SCORE2WAV is the built tool (BUILD/tools/score2wav/score2wav); SCORES, default 300, is the
 size of the corpus. Files go to a temporary folder in /dev/shm where there is one, so that
 the disk is not what is measured. "All" is every core this process may run on, as nproc
 counts them: run under `taskset` to measure on fewer.

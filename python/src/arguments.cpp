@@ -7,8 +7,8 @@
 #include <scoretone/note.h>
 
 #include "errors.h"
-#include <road/road.h>
-#include <road/settings.h>
+#include "rendering/jobs.h"
+#include "rules/settings.h"
 
 namespace scoretone_python {
 
@@ -109,21 +109,21 @@ int partials_of(const py::handle& harmonics) {
     return integer_as<int>("harmonics", harmonics);
 }
 
-road::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics) {
+scoretone::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics) {
     const double seconds = real_of("unit", unit);
     const Integer partials = integer_of("harmonics", harmonics);
-    road::RenderSettings settings;
-    settings.unit = road::checked_unit(seconds, py::repr(py::float_(seconds)));
-    settings.harmonics = road::checked_harmonics(partials.value, partials.text);
+    scoretone::RenderSettings settings;
+    settings.unit = scoretone::checked_unit(seconds, py::repr(py::float_(seconds)));
+    settings.harmonics = scoretone::checked_harmonics(partials.value, partials.text);
     return settings;
 }
 
 unsigned jobs_of(const py::handle& jobs) {
     if (jobs.is_none()) {
-        return road::default_jobs();
+        return scoretone::default_jobs();
     }
     const Integer count = integer_of("jobs", jobs);
-    return road::checked_jobs(count.value, count.text);
+    return scoretone::checked_jobs(count.value, count.text);
 }
 
 }  // namespace scoretone_python

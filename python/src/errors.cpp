@@ -8,9 +8,9 @@
 #include <pybind11/pybind11.h>
 
 #include "bindings.h"
-#include <road/checks.h>
-#include <road/errors.h>
-#include <road/settings.h>
+#include "rules/checks.h"
+#include "rules/errors.h"
+#include "rules/settings.h"
 
 namespace scoretone_python {
 
@@ -58,18 +58,18 @@ void translate(std::exception_ptr thrown) {
         std::rethrow_exception(thrown);
     } catch (const py::builtin_exception&) {
         throw;  // raised by the bindings themselves: pybind11 translates it
-    } catch (const road::ScoreError& error) {
+    } catch (const scoretone::ScoreError& error) {
         const auto line = error.line();
         const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
         set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
                                                           path_or_none(error.source())));
-    } catch (const road::FileError& error) {
+    } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
     } catch (const ReaderFileError& error) {
         set_file_error(error.what(), error.path(), 0);
-    } catch (const road::SettingError& error) {
+    } catch (const scoretone::SettingError& error) {
         set_error(PyExc_ValueError, error.what());  // names the parameter: "unit must be ..."
-    } catch (const road::TooLong& error) {
+    } catch (const scoretone::TooLong& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::invalid_argument& error) {
         set_error(PyExc_ValueError, error.what());  // an entry of a Score that the road refuses

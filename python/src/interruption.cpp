@@ -6,7 +6,7 @@
 
 namespace scoretone_python {
 
-road::InterruptionPoint signal_check() {
+scoretone::InterruptionPoint signal_check() {
     using Clock = std::chrono::steady_clock;
     const auto last_check = std::make_shared<Clock::time_point>(Clock::now());
     return [last_check] {

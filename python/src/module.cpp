@@ -1,12 +1,12 @@
 #include <pybind11/numpy.h>
 
 #include "bindings.h"
-#include <road/score_length.h>
+#include "rules/score_length.h"
 
 namespace {
 
-constexpr int sample_rate = static_cast<int>(road::sample_rate);
-static_assert(sample_rate == road::sample_rate, "the sample rate is a whole number");
+constexpr int sample_rate = static_cast<int>(scoretone::sample_rate);
+static_assert(sample_rate == scoretone::sample_rate, "the sample rate is a whole number");
 
 }  // namespace
 

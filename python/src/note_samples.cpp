@@ -14,7 +14,7 @@
 #include <scoretone/tonewright.h>
 
 #include "interruption.h"
-#include <road/score_length.h>
+#include "rules/score_length.h"
 
 namespace scoretone_python {
 
@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint64_t long_note_work = std::uint64_t{1} << 20;
 
 bool is_long(float duration, int harmonics) {
-    const auto samples = road::note_length(duration);
+    const auto samples = scoretone::note_length(duration);
     return samples && harmonics > 0 &&
            static_cast<std::uint64_t>(*samples) * static_cast<std::uint64_t>(harmonics) >=
                long_note_work;
@@ -52,7 +52,7 @@ std::vector<float> note_samples(Note note, unsigned char height, float duration,
 
 std::vector<float> interruptible_note_samples(Note note, unsigned char height, float duration,
                                               int harmonics,
-                                              const road::InterruptionPoint& interruption_point) {
+                                              const scoretone::InterruptionPoint& interruption_point) {
     if (!is_long(duration, harmonics)) {
         return note_samples(note, height, duration, harmonics);
     }

@@ -4,7 +4,7 @@
 
 #include <scoretone/note.h>
 
-#include <road/render.h>
+#include "rendering/render.h"
 
 namespace scoretone_python {
 
@@ -18,6 +18,6 @@ std::vector<float> note_samples(Note note, unsigned char height, float duration,
 // own and its samples are dropped.
 std::vector<float> interruptible_note_samples(Note note, unsigned char height, float duration,
                                               int harmonics,
-                                              const road::InterruptionPoint& interruption_point);
+                                              const scoretone::InterruptionPoint& interruption_point);
 
 }  // namespace scoretone_python

@@ -8,7 +8,7 @@
 #include "errors.h"
 #include "note_samples.h"
 #include "signatures.h"
-#include <road/score_source.h>
+#include "input/score_source.h"
 
 namespace scoretone_python {
 
@@ -32,7 +32,7 @@ bool read_as_note_name(const py::handle& name, Note& note) {
     const std::string line = std::string(utf8, static_cast<std::size_t>(size)) + " 4 1\n";
     const py::gil_scoped_release unlocked;
     try {
-        const road::Score score = road::read_score_text(line);
+        const scoretone::Score score = scoretone::read_score_text(line);
         if (score.notes.size() != 1) {
             return false;  // "#": a comment
         }

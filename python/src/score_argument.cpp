@@ -5,17 +5,17 @@
 #include "arguments.h"
 #include "errors.h"
 #include "score_tuple.h"
-#include <road/checks.h>
-#include <road/errors.h>
+#include "rules/checks.h"
+#include "rules/errors.h"
 
 namespace scoretone_python {
 
-road::Score read_score_file(const road::ScoreSource& source) {
+scoretone::Score read_score_file(const scoretone::ScoreSource& source) {
     try {
         return source.read();
-    } catch (const road::ScoreError&) {
+    } catch (const scoretone::ScoreError&) {
         throw;
-    } catch (const road::FileError&) {
+    } catch (const scoretone::FileError&) {
         throw;
     } catch (const std::runtime_error& error) {
         throw ReaderFileError(error.what(), source.name());
@@ -30,16 +30,16 @@ ScoreArgument::ScoreArgument(const py::handle& score) {
     }
 }
 
-std::uint64_t ScoreArgument::check(const road::RenderSettings& settings) {
+std::uint64_t ScoreArgument::check(const scoretone::RenderSettings& settings) {
     if (!path_) {
-        road::check_score(score_);
-        return road::checked_length(score_, settings, nullptr);
+        scoretone::check_score(score_);
+        return scoretone::checked_length(score_, settings, nullptr);
     }
     // Opened as score2wav opens a score: a file that is no regular one, such as a FIFO, is
     // read once, whole, and so can be searched for a note's line afterwards.
-    const road::ScoreSource source = road::ScoreSource::open(*path_);
+    const scoretone::ScoreSource source = scoretone::ScoreSource::open(*path_);
     score_ = read_score_file(source);
-    return road::checked_length(score_, settings, &source);
+    return scoretone::checked_length(score_, settings, &source);
 }
 
 }  // namespace scoretone_python

@@ -6,9 +6,9 @@
 
 #include <pybind11/pybind11.h>
 
-#include <road/render.h>
-#include <road/score.h>
-#include <road/score_source.h>
+#include "rendering/render.h"
+#include "input/score.h"
+#include "input/score_source.h"
 
 namespace scoretone_python {
 
@@ -17,7 +17,7 @@ namespace py = pybind11;
 // What the reader reads from `source`, a score file: a line error is a ScoreError with its
 // line and path, a file that cannot be opened a FileError with its reason, and the reader's
 // other failures with the file a ReaderFileError. Needs no GIL.
-road::Score read_score_file(const road::ScoreSource& source);
+scoretone::Score read_score_file(const scoretone::ScoreSource& source);
 
 // The score that render_score and score2wav take: the path of a score file (str, bytes or
 // os.PathLike), or a Score. Made with the GIL held; check() needs it no more.
@@ -29,14 +29,14 @@ public:
     // anything renders, and returns the samples of its sound. A Score's bad entry is a
     // std::invalid_argument naming its list and index; a note without a valid sample
     // count a ScoreError naming its line (or a Score's index); a sound that no WAV file
-    // holds a road::TooLong.
-    std::uint64_t check(const road::RenderSettings& settings);
+    // holds a scoretone::TooLong.
+    std::uint64_t check(const scoretone::RenderSettings& settings);
 
-    const road::Score& score() const { return score_; }
+    const scoretone::Score& score() const { return score_; }
 
 private:
     std::optional<std::string> path_;
-    road::Score score_;
+    scoretone::Score score_;
 };
 
 }  // namespace scoretone_python

@@ -71,7 +71,7 @@ void bind_score_tuple(py::module_& m) {
     m.add_object("Score", py::handle(score_type));
 }
 
-py::object score_tuple(road::Score&& score) {
+py::object score_tuple(scoretone::Score&& score) {
     std::vector<std::int32_t> notes(score.notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
@@ -85,8 +85,8 @@ bool is_score_tuple(const py::handle& value) {
     return PyObject_TypeCheck(value.ptr(), reinterpret_cast<PyTypeObject*>(score_type)) != 0;
 }
 
-road::Score score_of_tuple(const py::handle& score) {
-    road::Score lists;
+scoretone::Score score_of_tuple(const py::handle& score) {
+    scoretone::Score lists;
     for (const int note : entries_of(fields[0], score.attr(fields[0]))) {
         lists.notes.push_back(static_cast<Note>(note));
     }

@@ -2,7 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include <road/score.h>
+#include "input/score.h"
 
 namespace scoretone_python {
 
@@ -15,7 +15,7 @@ namespace py = pybind11;
 void bind_score_tuple(py::module_& m);
 
 // `score` as a Score of three int32 arrays, the heights and durations without a copy.
-py::object score_tuple(road::Score&& score);
+py::object score_tuple(scoretone::Score&& score);
 
 bool is_score_tuple(const py::handle& value);
 
@@ -23,6 +23,6 @@ bool is_score_tuple(const py::handle& value);
 // entry that is no integer, or that no C int holds, is refused by its list and index:
 // TypeError "notes[2] must be an integer, got float", ValueError for the range. The values
 // themselves are left for the road to check.
-road::Score score_of_tuple(const py::handle& score);
+scoretone::Score score_of_tuple(const py::handle& score);
 
 }  // namespace scoretone_python

@@ -12,8 +12,8 @@
 #include "score_tuple.h"
 #include "signatures.h"
 #include "wav_file.h"
-#include <road/road.h>
-#include <road/score_source.h>
+#include "rendering/jobs.h"
+#include "input/score_source.h"
 
 namespace scoretone_python {
 
@@ -21,10 +21,10 @@ namespace {
 
 py::object parse_music_file_of(const py::handle& path) {
     const std::string file = path_of(path);
-    road::Score score;
+    scoretone::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = read_score_file(road::ScoreSource::open(file));
+        score = read_score_file(scoretone::ScoreSource::open(file));
     }
     return score_tuple(std::move(score));
 }
@@ -47,24 +47,24 @@ std::string text_bytes(const py::handle& text) {
 
 py::object parse_score_text_of(const py::handle& text) {
     std::string bytes = text_bytes(text);
-    road::Score score;
+    scoretone::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = road::ScoreSource::text(std::move(bytes)).read();
+        score = scoretone::ScoreSource::text(std::move(bytes)).read();
     }
     return score_tuple(std::move(score));
 }
 
 py::array_t<float> render_score_of(const py::handle& score, const py::handle& unit,
                                    const py::handle& harmonics, const py::handle& jobs) {
-    const road::RenderSettings settings = render_settings(unit, harmonics);
+    const scoretone::RenderSettings settings = render_settings(unit, harmonics);
     const unsigned job_count = jobs_of(jobs);
     ScoreArgument input(score);
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
         input.check(settings);
-        sound = road::render(input.score(), settings, job_count, {}, signal_check());
+        sound = scoretone::render(input.score(), settings, job_count, {}, signal_check());
     }
     return array_owning(std::move(sound));
 }
@@ -79,7 +79,7 @@ py::object rendered_tuple() {
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
                         const py::handle& harmonics, const py::handle& jobs) {
-    const road::RenderSettings settings = render_settings(unit, harmonics);
+    const scoretone::RenderSettings settings = render_settings(unit, harmonics);
     const unsigned job_count = jobs_of(jobs);
     ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
@@ -109,7 +109,7 @@ the very rules and messages of parse_music_file, and returns the same Score. Sco
 a line that cannot be read, with its line and no path.)",
            py::arg("text"));
 
-    const road::RenderSettings defaults;
+    const scoretone::RenderSettings defaults;
     define(m, "render_score", &render_score_of,
            R"(Renders `score`, the path of a score file or a Score, as score2wav does, to the
 very same samples: each note lasts float32(duration) * float32(unit) seconds and sums

@@ -7,7 +7,7 @@
 #include "signatures.h"
 #include "sound.h"
 #include "wav_file.h"
-#include <road/score_length.h>
+#include "rules/score_length.h"
 
 namespace scoretone_python {
 
@@ -54,7 +54,7 @@ py::str repr_of(const py::handle& self) {
     }
     const std::size_t length = sound_of(self).length();
     return py::str("<{}: {} samples, {:.6g} s>")
-        .format(name, length, static_cast<double>(length) / road::sample_rate);
+        .format(name, length, static_cast<double>(length) / scoretone::sample_rate);
 }
 
 // Appends a copy of `other`, the argument `name`: a Sound or samples.

@@ -1,0 +1,87 @@
+#include "output/descriptor_sink.h"
+
+#include <cerrno>
+#include <climits>
+#include <system_error>
+#include <utility>
+
+#include <poll.h>
+#include <sys/uio.h>
+
+namespace scoretone {
+
+namespace {
+
+#ifdef IOV_MAX
+constexpr std::size_t max_pieces = IOV_MAX < 1024 ? IOV_MAX : 1024;
+#else
+constexpr std::size_t max_pieces = 16;  // the least that POSIX allows
+#endif
+
+constexpr int poll_wake_ms = 50;
+
+[[noreturn]] void throw_errno(const char* call) {
+    throw std::system_error(errno, std::generic_category(), call);
+}
+
+}  // namespace
+
+DescriptorSink::DescriptorSink(int descriptor, InterruptionPoint interruption_point)
+    : descriptor_(descriptor), interruption_point_(std::move(interruption_point)) {}
+
+void DescriptorSink::write(const ByteRun* runs, std::size_t count) {
+    std::size_t run = 0;      // the first run not yet written in full
+    std::size_t written = 0;  // and its bytes already written
+    iovec pieces[max_pieces];
+    for (;;) {
+        int piece_count = 0;
+        for (std::size_t r = run; r < count && piece_count < static_cast<int>(max_pieces); ++r) {
+            const std::size_t skip = r == run ? written : 0;
+            if (runs[r].size > skip) {
+                pieces[piece_count++] = {const_cast<unsigned char*>(runs[r].data) + skip,
+                                         runs[r].size - skip};
+            }
+        }
+        if (piece_count == 0) {
+            return;
+        }
+        const ssize_t result = writev(descriptor_, pieces, piece_count);
+        if (result < 0) {
+            if (errno == EINTR) {
+                if (interruption_point_) {
+                    interruption_point_();
+                }
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_until_writable();
+            } else {
+                throw_errno("writev");
+            }
+            continue;
+        }
+        auto left = static_cast<std::size_t>(result);
+        while (run < count && left >= runs[run].size - written) {
+            left -= runs[run].size - written;
+            ++run;
+            written = 0;
+        }
+        written += left;
+    }
+}
+
+void DescriptorSink::wait_until_writable() const {
+    pollfd descriptor{descriptor_, POLLOUT, 0};
+    for (;;) {
+        const int ready = poll(&descriptor, 1, interruption_point_ ? poll_wake_ms : -1);
+        if (ready > 0) {
+            return;  // writable, or an error that the next write reports
+        }
+        if (ready < 0 && errno != EINTR) {
+            throw_errno("poll");
+        }
+        if (interruption_point_) {
+            interruption_point_();
+        }
+    }
+}
+
+}  // namespace scoretone

@@ -1,0 +1,153 @@
+#include "output/output_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rules/errors.h"
+
+namespace scoretone {
+
+namespace {
+
+// The longest start of the target's name kept in a hidden name, within the 255 bytes of
+// a file name.
+constexpr std::size_t name_kept = 240;
+
+// The temporary's own name, within its private folder.
+constexpr const char* temporary_leaf = "wav";
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string hidden_name(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, name) + "." + target.substr(name, name_kept) + ".XXXXXX";
+}
+
+// Whether the link at `link` may be followed: in a folder that every user may write, only
+// a link of the running user's or of the folder's owner, as the kernel rules for links in
+// such folders; anyone's link elsewhere.
+bool may_follow(const std::string& link) {
+    struct stat folder {};
+    struct stat own {};
+    if (stat(folder_of(link).c_str(), &folder) != 0 || lstat(link.c_str(), &own) != 0) {
+        return false;
+    }
+    return !(folder.st_mode & S_IWOTH) || own.st_uid == geteuid() || own.st_uid == folder.st_uid;
+}
+
+// The file that `path` finally names, following symbolic links even where the last one
+// names nothing yet; `path` itself when it is no link, and a link that may not be followed
+// is itself the file replaced.
+std::string final_target(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t length = readlink(target.c_str(), link.data(), PATH_MAX);
+        if (length <= 0 || !may_follow(target)) {
+            return target;
+        }
+        const std::string next(link.data(), static_cast<std::size_t>(length));
+        target = next.front() == '/' ? next : folder_of(target) + "/" + next;
+    }
+    return target;
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// The temporary's name lives in a folder of its own, made for it and open to nobody
+// else, and is only ever used through that folder's descriptor: in a folder that others
+// may write, they can neither swap the file for a link nor put one in its place.
+void OutputFile::make_private_folder() {
+    std::string folder = hidden_name(target_);
+    if (mkdtemp(folder.data()) == nullptr) {
+        fail(errno);
+    }
+    private_folder_ = folder;
+    folder_ = Descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder_.get() < 0) {
+        fail(errno);
+    }
+    temporary_ = folder + "/" + temporary_leaf;
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_target(path)) {
+    struct stat status {};
+    const bool exists = stat(target_.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
+        direct_ = true;
+        file_ = Descriptor(open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+        if (file_.get() < 0) {
+            fail(errno);
+        }
+        return;
+    }
+    const mode_t mode = exists ? status.st_mode & 07777 : new_file_mode();
+#ifdef O_TMPFILE
+    file_ = Descriptor(open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+#endif
+    if (file_.get() < 0) {
+        make_private_folder();
+        file_ = Descriptor(openat(folder_.get(), temporary_leaf,
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file_.get() < 0) {
+            fail(errno);
+        }
+    }
+    if (fchmod(file_.get(), mode) != 0) {
+        fail(errno);
+    }
+}
+
+OutputFile::~OutputFile() {
+    remove_private_folder();
+}
+
+void OutputFile::remove_private_folder() {
+    if (!private_folder_.empty()) {
+        unlinkat(folder_.get(), temporary_leaf, 0);
+        rmdir(private_folder_.c_str());
+        private_folder_.clear();
+        temporary_.clear();
+    }
+}
+
+void OutputFile::commit() {
+    if (direct_) {
+        return;
+    }
+    if (private_folder_.empty()) {
+        // The unnamed file gets its name in a folder of its own, then takes the target's.
+        make_private_folder();
+        if (linkat(AT_FDCWD, path_of_descriptor(file_.get()).c_str(), folder_.get(),
+                   temporary_leaf, AT_SYMLINK_FOLLOW) != 0) {
+            fail(errno);
+        }
+    }
+    if (renameat(folder_.get(), temporary_leaf, AT_FDCWD, target_.c_str()) != 0) {
+        fail(errno);
+    }
+    remove_private_folder();
+}
+
+void OutputFile::fail(int error_number) const {
+    throw FileError(FileError::Action::write, path_, error_number);
+}
+
+}  // namespace scoretone

@@ -1,0 +1,81 @@
+#include "rules/checks.h"
+
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rules/errors.h"
+#include "rules/score_length.h"
+
+namespace scoretone {
+
+namespace {
+
+// E.g. "2147483629 samples (48695.8 s)".
+std::string samples_and_seconds(std::uint64_t samples) {
+    std::ostringstream text;
+    text.precision(1);
+    text << samples << " samples (" << std::fixed << static_cast<double>(samples) / sample_rate
+         << " s)";
+    return text.str();
+}
+
+[[noreturn]] void no_sample_count(const Score& score, std::size_t index,
+                                  const ScoreSource* source) {
+    const std::string reason =
+        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
+    const auto line = source ? source->line_of_note(index) : std::nullopt;
+    if (line) {
+        throw ScoreError("Line " + std::to_string(*line) + ": " + reason, source->name(), line);
+    }
+    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason,
+                     source ? source->name() : "", std::nullopt);
+}
+
+template <class Value>
+void check_entries(const char* list, const std::vector<Value>& values, long long low,
+                   long long high) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto value = static_cast<long long>(values[i]);
+        if (value < low || value > high) {
+            std::string rule = "must be " + std::to_string(low) +
+                               (high == INT32_MAX ? " or more" : " to " + std::to_string(high));
+            throw std::invalid_argument(std::string(list) + "[" + std::to_string(i) + "] is " +
+                                        std::to_string(value) + ", " + rule);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
+                             const ScoreSource* source) {
+    for (std::size_t i = 0; i < score.notes.size(); ++i) {
+        if (!note_length(note_request(score, i, settings).seconds)) {
+            no_sample_count(score, i, source);
+        }
+    }
+    const std::uint64_t samples = score_length(score, settings);
+    if (samples > max_wav_samples) {
+        throw TooLong("score too long for a WAV file: " + samples_and_seconds(samples) +
+                      ", at most " + samples_and_seconds(max_wav_samples));
+    }
+    return samples;
+}
+
+void check_score(const Score& score) {
+    if (score.heights.size() != score.notes.size() ||
+        score.durations.size() != score.notes.size()) {
+        throw std::invalid_argument("notes, heights and durations must be of one length, got " +
+                                    std::to_string(score.notes.size()) + ", " +
+                                    std::to_string(score.heights.size()) + " and " +
+                                    std::to_string(score.durations.size()));
+    }
+    check_entries("notes", score.notes, 0, 11);
+    check_entries("heights", score.heights, 0, 8);
+    check_entries("durations", score.durations, 1, INT32_MAX);
+}
+
+}  // namespace scoretone

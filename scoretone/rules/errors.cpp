@@ -1,0 +1,60 @@
+#include "rules/errors.h"
+
+#include <charconv>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace scoretone {
+
+namespace {
+
+std::string library_wording(FileError::Action action, const std::string& path) {
+    switch (action) {
+        case FileError::Action::open:
+            return "parse_music_file: cannot open \"" + path + "\"";
+        case FileError::Action::read:
+            return "parse_music_file: I/O error reading \"" + path + "\"";
+        case FileError::Action::write:
+            break;
+    }
+    return "save_audio: failed to write \"" + path + "\"";
+}
+
+}  // namespace
+
+ScoreError::ScoreError(const std::string& message, std::string source,
+                       std::optional<std::size_t> line)
+    : std::runtime_error(message), source_(std::move(source)), line_(line) {}
+
+FileError::FileError(Action action, const std::string& path, int error_number)
+    : std::runtime_error(library_wording(action, path)),
+      action_(action),
+      path_(path),
+      error_number_(error_number) {}
+
+std::string FileError::explanation() const {
+    static constexpr const char* verbs[] = {"cannot open", "cannot read", "cannot write"};
+    std::string text = verbs[static_cast<int>(action_)] + (" \"" + path_ + "\"");
+    if (error_number_ != 0) {
+        text += ": " + std::generic_category().message(error_number_);
+    }
+    return text;
+}
+
+std::optional<std::size_t> line_of_error(const std::string& message) {
+    constexpr std::string_view prefix = "Line ";
+    if (message.compare(0, prefix.size(), prefix) != 0) {
+        return std::nullopt;
+    }
+    const char* const digits = message.data() + prefix.size();
+    const char* const end = message.data() + message.size();
+    std::size_t line = 0;
+    const auto [stop, error] = std::from_chars(digits, end, line);
+    if (error != std::errc() || stop == digits || stop == end || *stop != ':') {
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace scoretone

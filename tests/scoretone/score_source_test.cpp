@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "rules/checks.h"
+#include "rules/errors.h"
+#include "input/score_source.h"
+
+namespace {
+
+// A score with blank, comment, CR and sharp lines between its notes: notes on lines 1, 5, 6
+// and 8.
+const std::string mixed =
+    "C 4 1\n\n  # comment\n\t\r\n \tC# 4 2 # sharp\nD 4 3\n#\nE 4 4";
+
+std::string temporary_path(const char* name) {
+    return ::testing::TempDir() + name;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(ScoreText, ReadsAsTheSameFileWould) {
+    const std::string path = temporary_path("mixed.txt");
+    write_file(path, mixed);
+    const scoretone::Score from_file = scoretone::read_score(path);
+    const scoretone::Score from_text = scoretone::read_score_text(mixed);
+    EXPECT_EQ(from_text.notes, from_file.notes);
+    EXPECT_EQ(from_text.heights, from_file.heights);
+    EXPECT_EQ(from_text.durations, from_file.durations);
+    EXPECT_EQ(scoretone::read_score_text("").notes.size(), 0u);
+    std::remove(path.c_str());
+}
+
+TEST(ScoreText, LineErrorsNameTheScoreAndTheLine) {
+    const std::string large(1 << 20, ' ');  // more than a pipe holds before the error
+    const auto source = scoretone::ScoreSource::text("C 4 1\n# x\nH 4 1\n" + large, "song");
+    try {
+        source.read();
+        FAIL() << "read";
+    } catch (const scoretone::ScoreError& error) {
+        EXPECT_STREQ(error.what(), "Line 3: unknown note \"H\"");
+        EXPECT_EQ(error.source(), "song");
+        EXPECT_EQ(error.line(), 3u);
+    }
+}
+
+TEST(ScoreSource, FindsTheLineOfEveryNote) {
+    const auto source = scoretone::ScoreSource::text(mixed);
+    const std::size_t lines[] = {1, 5, 6, 8};
+    for (std::size_t note = 0; note < 4; ++note) {
+        EXPECT_EQ(source.line_of_note(note), lines[note]) << note;
+    }
+    EXPECT_EQ(source.line_of_note(4), std::nullopt);
+    EXPECT_EQ(source.note_lines(), std::vector<std::size_t>(std::begin(lines), std::end(lines)));
+    const auto comments = scoretone::ScoreSource::text("\n\n# only comments\n");
+    EXPECT_EQ(comments.line_of_note(0), std::nullopt);
+    EXPECT_EQ(comments.note_lines(), std::vector<std::size_t>{});
+}
+
+TEST(ScoreSource, ReadsAFifoOnceAndStillFindsTheLine) {
+    const std::string path = temporary_path("score.fifo");
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] { write_file(path, "C 4 1\n\nD 4 100000000\n"); });
+    const auto source = scoretone::ScoreSource::open(path);
+    writer.join();
+    const scoretone::Score score = source.read();
+    try {
+        scoretone::checked_length(score, {0.25f, 1}, &source);
+        FAIL() << "checked";
+    } catch (const scoretone::ScoreError& error) {
+        EXPECT_STREQ(error.what(), "Line 3: duration 100000000 gives no valid sample count");
+        EXPECT_EQ(error.source(), path);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(ScoreSource, AFileThatCannotBeOpenedGivesTheReason) {
+    const std::string missing = temporary_path("missing.txt");
+    try {
+        scoretone::ScoreSource::open(missing);
+        FAIL() << "opened";
+    } catch (const scoretone::FileError& error) {
+        EXPECT_EQ(error.what(), "parse_music_file: cannot open \"" + missing + "\"");
+        EXPECT_EQ(error.explanation(),
+                  "cannot open \"" + missing + "\": No such file or directory");
+    }
+}
+
+TEST(Checks, RefuseWhatNoWavFileHolds) {
+    scoretone::Score score;
+    score.notes = {Note::A, Note::A, Note::A};
+    score.heights = {4, 4, 4};
+    score.durations = {48695, 48695, 2};  // past 2^32 samples in all
+    EXPECT_THROW(scoretone::checked_length(score, {1.0f, 1}, nullptr), scoretone::TooLong);
+    score.durations = {1, 1, 100000000};
+    try {
+        scoretone::checked_length(score, {1.0f, 1}, nullptr);
+        FAIL() << "checked";
+    } catch (const scoretone::ScoreError& error) {
+        EXPECT_STREQ(error.what(), "durations[2]: duration 100000000 gives no valid sample count");
+        EXPECT_EQ(error.line(), std::nullopt);
+    }
+}
+
+TEST(Checks, AScoreBuiltByAProgramIsCheckedAsTheReaderChecksAFile) {
+    const auto problem = [](scoretone::Score score) -> std::string {
+        try {
+            scoretone::check_score(score);
+        } catch (const std::invalid_argument& error) {
+            return error.what();
+        }
+        return "";
+    };
+    const scoretone::Score good{{Note::C, Note::B}, {0, 8}, {1, 2147483647}};
+    EXPECT_EQ(problem(good), "");
+    scoretone::Score bad = good;
+    bad.notes[1] = static_cast<Note>(12);
+    EXPECT_EQ(problem(bad), "notes[1] is 12, must be 0 to 11");
+    bad = good;
+    bad.heights[0] = -1;
+    EXPECT_EQ(problem(bad), "heights[0] is -1, must be 0 to 8");
+    bad = good;
+    bad.durations[1] = 0;
+    EXPECT_EQ(problem(bad), "durations[1] is 0, must be 1 or more");
+    bad = good;
+    bad.heights.pop_back();
+    EXPECT_EQ(problem(bad), "notes, heights and durations must be of one length, got 2, 1 and 2");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// score2wav: renders a score file to a WAV file with staffreader and tonewright.
+
+#include <csignal>
+#include <cstddef>
+#include <exception>
+#include <iostream>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "rules/errors.h"
+#include "rules/printable.h"
+#include "rules/score_length.h"
+
+#include "conversion.h"
+#include "options.h"
+#include "output.h"
+#include "summary.h"
+
+namespace {
+
+// Exit codes: 1 for a failure of the libraries or of the score, 2 for a command line that
+// cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
+constexpr int exit_failure = 1;
+constexpr int exit_usage = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // A write past a file-size limit then fails and is reported, instead of ending the
+    // program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        const score2wav::Options options = score2wav::parse_options(args);
+        if (options.action != score2wav::Action::convert) {
+            std::cout << (options.action == score2wav::Action::help
+                              ? score2wav::usage()
+                              : "score2wav " SCORE2WAV_VERSION "\n")
+                      << std::flush;
+            if (!std::cout) {
+                std::cerr << "score2wav: cannot write to standard output\n";
+                return exit_failure;
+            }
+            return 0;
+        }
+        if (score2wav::is_standard_output(options.output_path)) {
+            const std::string refusal = score2wav::standard_output_refusal();
+            if (!refusal.empty()) {
+                std::cerr << "score2wav: " << refusal << '\n';
+                return exit_usage;
+            }
+        }
+        const score2wav::Converted done = score2wav::convert(options);
+        if (!options.quiet) {
+            score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
+                                     done.samples);
+        }
+    } catch (const scoretone::SettingError& error) {
+        std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
+                  << error.reason() << '\n' << score2wav::try_help;
+        return exit_usage;
+    } catch (const score2wav::UsageError& error) {
+        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::try_help;
+        return exit_usage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "score2wav: out of memory\n";
+        return exit_failure;
+    } catch (const scoretone::ScoreError& error) {
+        const std::string& name = error.source();
+        std::cerr << "score2wav: " << scoretone::printable(name.empty() ? "" : name + ": ")
+                  << scoretone::printable(error.what()) << '\n';
+        return exit_failure;
+    } catch (const scoretone::FileError& error) {
+        std::cerr << "score2wav: " << scoretone::printable(error.explanation()) << '\n';
+        return exit_failure;
+    } catch (const std::exception& error) {
+        std::cerr << "score2wav: " << scoretone::printable(error.what()) << '\n';
+        return exit_failure;
+    }
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "options.h"
+
+#include <cstddef>
+#include <exception>
+#include <sstream>
+
+#include "rendering/jobs.h"
+#include "rules/score_length.h"
+
+namespace score2wav {
+
+namespace {
+
+// The settings that options give a value to, each named by option_of().
+constexpr scoretone::Setting settings[] = {scoretone::Setting::unit, scoretone::Setting::harmonics,
+                                      scoretone::Setting::jobs};
+
+// The one setting with a short form: "-j 4", "-j4".
+constexpr char jobs_letter = 'j';
+
+// The options that take no value.
+enum class Switch { quiet, progress, help, version };
+
+struct SwitchName {
+    Switch which;
+    const char* name;  // the long form
+    char letter;       // the short form, or 0 for none
+};
+
+constexpr SwitchName switch_names[] = {
+    {Switch::quiet, "--quiet", 'q'},
+    {Switch::progress, "--progress", 0},
+    {Switch::help, "--help", 'h'},
+    {Switch::version, "--version", 0},
+};
+
+UsageError unknown_option(const std::string& option) {
+    return UsageError("unknown option \"" + option + "\"");
+}
+
+// One pass over the arguments. A problem does not stop it, so that --help and --version
+// are found wherever they stand; the first problem is kept and thrown at the end.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {
+        options_.jobs = scoretone::default_jobs();
+    }
+
+    Options parse() {
+        bool options_ended = false;
+        while (next_ < args_.size()) {
+            const std::string& arg = args_[next_++];
+            try {
+                if (options_ended || arg.size() < 2 || arg[0] != '-') {
+                    paths_.push_back(arg);  // "-" alone is standard input or output
+                } else if (arg == "--") {
+                    options_ended = true;
+                } else if (arg[1] == '-') {
+                    read_long(arg);
+                } else {
+                    read_letters(arg);
+                }
+            } catch (const std::runtime_error&) {
+                if (!problem_) {
+                    problem_ = std::current_exception();
+                }
+            }
+        }
+        if (help_ || version_) {
+            options_.action = help_ ? Action::help : Action::version;
+            return options_;
+        }
+        if (problem_) {
+            std::rethrow_exception(problem_);
+        }
+        if (paths_.size() < 2) {
+            throw UsageError(paths_.empty() ? "missing the score and the output path"
+                                            : "missing the output path");
+        }
+        if (paths_.size() > 2) {
+            throw UsageError("unexpected argument \"" + paths_[2] + "\"");
+        }
+        options_.score_path = paths_[0];
+        options_.output_path = paths_[1];
+        return options_;
+    }
+
+private:
+    // "--name", "--name=value" or "--name value".
+    void read_long(const std::string& arg) {
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const bool attached = equals != std::string::npos;
+        for (const scoretone::Setting setting : settings) {
+            if (name == option_of(setting)) {
+                set(setting, attached ? arg.substr(equals + 1) : value_after(name));
+                return;
+            }
+        }
+        for (const SwitchName& option : switch_names) {
+            if (name == option.name) {
+                if (attached) {
+                    throw UsageError(name + " takes no value");
+                }
+                turn_on(option.which);
+                return;
+            }
+        }
+        throw unknown_option(arg);
+    }
+
+    // Letters after one dash: switches, and "j" with the rest of the argument or the next
+    // one as its value.
+    void read_letters(const std::string& arg) {
+        for (std::size_t at = 1; at < arg.size(); ++at) {
+            const std::string option{'-', arg[at]};
+            if (arg[at] == jobs_letter) {
+                set(scoretone::Setting::jobs, at + 1 < arg.size() ? arg.substr(at + 1)
+                                                             : value_after(option));
+                return;
+            }
+            turn_on(switch_of(option));
+        }
+    }
+
+    static Switch switch_of(const std::string& option) {
+        for (const SwitchName& known : switch_names) {
+            if (known.letter != 0 && option[1] == known.letter) {
+                return known.which;
+            }
+        }
+        throw unknown_option(option);
+    }
+
+    // The argument after `option`, which takes it as its value.
+    const std::string& value_after(const std::string& option) {
+        if (next_ == args_.size()) {
+            throw UsageError(option + " needs a value");
+        }
+        return args_[next_++];
+    }
+
+    void set(scoretone::Setting setting, const std::string& value) {
+        switch (setting) {
+            case scoretone::Setting::unit:
+                options_.render.unit = scoretone::parse_unit(value);
+                break;
+            case scoretone::Setting::harmonics:
+                options_.render.harmonics = scoretone::parse_harmonics(value);
+                break;
+            case scoretone::Setting::jobs:
+                options_.jobs = scoretone::parse_jobs(value);
+                break;
+        }
+    }
+
+    void turn_on(Switch which) {
+        switch (which) {
+            case Switch::quiet:
+                options_.quiet = true;
+                break;
+            case Switch::progress:
+                options_.progress = true;
+                break;
+            case Switch::help:
+                help_ = true;
+                break;
+            case Switch::version:
+                version_ = true;
+                break;
+        }
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 0;
+    Options options_;
+    std::vector<std::string> paths_;
+    bool help_ = false;
+    bool version_ = false;
+    std::exception_ptr problem_;
+};
+
+}  // namespace
+
+std::string option_of(scoretone::Setting setting) {
+    return std::string("--") + scoretone::name_of(setting);
+}
+
+std::string usage() {
+    const scoretone::RenderSettings defaults;
+    std::ostringstream text;
+    text << "usage: score2wav [OPTION]... SCORE OUT.wav\n"
+         << "       score2wav --help | --version\n"
+         << "Renders the score file SCORE, one note per line, to OUT.wav\n"
+         << "(16-bit mono PCM at " << scoretone::sample_rate << " Hz). SCORE \"-\" reads standard input,\n"
+         << "OUT.wav \"-\" writes standard output; \"--\" ends the options.\n"
+         << "      --unit=SECONDS  seconds per duration unit of the score (default "
+         << defaults.unit << ")\n"
+         << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics
+         << " (default " << defaults.harmonics << ")\n"
+         << "  -j, --jobs=N        threads that render notes, 1 to " << scoretone::max_jobs
+         << " (default " << scoretone::default_jobs() << ", one per core)\n"
+         << "  -q, --quiet         print nothing on success\n"
+         << "      --progress      show progress even when standard error is no terminal\n"
+         << "  -h, --help          print this help and exit\n"
+         << "      --version       print the version and exit\n";
+    return text.str();
+}
+
+Options parse_options(const std::vector<std::string>& args) {
+    return Parser(args).parse();
+}
+
+}  // namespace score2wav

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rendering/render.h"
+#include "rules/settings.h"
+
+namespace score2wav {
+
+// What the command line asks for: a conversion, the usage text or the version.
+enum class Action { convert, help, version };
+
+struct Options {
+    Action action = Action::convert;
+    std::string score_path;   // "-" reads standard input
+    std::string output_path;  // "-" writes standard output
+    scoretone::RenderSettings render;
+    unsigned jobs = 1;       // threads that render notes; 1 takes the plain road, note by note
+    bool quiet = false;      // nothing printed on success
+    bool progress = false;   // the progress line even when standard error is no terminal
+};
+
+// A command line that cannot be used; the message gives the reason. The settings' own
+// errors (scoretone::SettingError) are usage errors too.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The line printed after the reason of a usage error, with its line feed.
+constexpr const char* try_help = "Try 'score2wav --help'.\n";
+
+// The option that gives `setting`, such as "--unit".
+std::string option_of(scoretone::Setting setting);
+
+// The usage text, several lines, each ended by a line feed.
+std::string usage();
+
+// Reads the arguments that follow the program name, as GNU tools do: "--unit=0.5" or
+// "--unit 0.5", "-j4" or "-j 4", short switches together ("-qj4"), "--" before arguments
+// that are paths whatever they begin with, and "-" alone as a path. --help (-h) anywhere
+// asks for the usage text, else --version for the version, whatever else is wrong;
+// otherwise the first problem in order is thrown, as UsageError or scoretone::SettingError.
+Options parse_options(const std::vector<std::string>& args);
+
+}  // namespace score2wav

@@ -1,0 +1,62 @@
+#include "summary.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "rules/score_length.h"
+
+namespace score2wav {
+
+namespace {
+
+constexpr std::uint64_t minute = 60 * 100;  // in hundredths of a second
+constexpr std::uint64_t hour = 60 * minute;
+
+// A length of a minute or more, rounded to the hundredth: "M:SS.ss" or "H:MM:SS.ss".
+std::string clock_length(std::uint64_t hundredths) {
+    char text[48];
+    const auto seconds = static_cast<unsigned long long>(hundredths % minute);
+    const auto minutes = static_cast<unsigned long long>(hundredths % hour / minute);
+    const auto hours = static_cast<unsigned long long>(hundredths / hour);
+    if (hours == 0) {
+        std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", minutes, seconds / 100,
+                      seconds % 100);
+    } else {
+        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu.%02llu", hours, minutes,
+                      seconds / 100, seconds % 100);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string summary_line(const std::string& output_name, std::size_t notes,
+                         std::size_t samples) {
+    const auto rate = static_cast<std::uint64_t>(scoretone::sample_rate);
+    const std::uint64_t hundredths = (std::uint64_t{samples} * 100 + rate / 2) / rate;
+    std::ostringstream line;
+    line << output_name << ": " << notes << (notes == 1 ? " note, " : " notes, ");
+    // Which form follows the rounded length, so that 59.999 s is "1:00.00", never "60 s".
+    if (hundredths < minute) {
+        line << static_cast<double>(samples) / scoretone::sample_rate << " s";
+    } else {
+        line << clock_length(hundredths);
+    }
+    return line.str();
+}
+
+void print_summary(const std::string& output_name, bool to_standard_output, std::size_t notes,
+                   std::size_t samples) {
+    // Standard output holds nothing but the WAV file when it is the file.
+    std::ostream& out = to_standard_output ? std::cerr : std::cout;
+    out << summary_line(output_name, notes, samples) << '\n' << std::flush;
+    if (!out) {
+        throw std::runtime_error(std::string("cannot write the summary to ") +
+                                 (to_standard_output ? "standard error" : "standard output"));
+    }
+}
+
+}  // namespace score2wav
