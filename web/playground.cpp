@@ -1,32 +1,35 @@
-// The page's way into the libraries: a score's text and settings in, the WAV file and the
-// score as the reader read it out, on the same road as score2wav, on the one thread of the
-// Web Worker that calls it.
+// The page's way into the libraries, for its workers, each with a module of its own: one
+// plans a render (reads and checks the score and deals its distinct notes out), every one
+// renders its share to 16-bit samples, and the planner joins them into the WAV file in
+// score order, so every refusal and every byte is score2wav's.
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <new>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-
 #include "output/byte_sink.h"
-#include "rules/checks.h"
+#include "rendering/pcm16_note.h"
 #include "rules/errors.h"
 #include "rules/printable.h"
 #include "rules/score_length.h"
-#include "input/score_source.h"
 #include "rules/settings.h"
-#include "rendering/stream_wav.h"
+#include "shared_render.h"
+#include "summary.h"
 
 namespace {
 
 using emscripten::val;
+
+// The render planned and not yet joined.
+std::unique_ptr<playground::SharedRender> planned;
 
 // A typed array that JavaScript owns, copied from `values`: a view into the module's memory
 // would end with the vector.
@@ -35,17 +38,39 @@ val to_js(const std::vector<T>& values) {
     return val(emscripten::typed_memory_view(values.size(), values.data())).call<val>("slice");
 }
 
+// The WAV file written straight into a Uint8Array that JavaScript owns, so that the module
+// never holds it whole.
+class TypedArraySink : public scoretone::ByteSink {
+public:
+    void start(std::uint64_t file_size) override {
+        array_ = val::global("Uint8Array").new_(static_cast<double>(file_size));
+    }
+    void write(const scoretone::ByteRun* runs, std::size_t count) override {
+        for (std::size_t i = 0; i < count; ++i) {
+            array_.call<void>("set", val(emscripten::typed_memory_view(runs[i].size, runs[i].data)),
+                              at_);
+            at_ += static_cast<double>(runs[i].size);
+        }
+    }
+    const val& array() const { return array_; }
+
+private:
+    val array_ = val::null();
+    double at_ = 0;
+};
+
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
-val score_of(const scoretone::Score& score, const scoretone::RenderSettings& settings,
-             const scoretone::ScoreSource& source) {
+val score_of(const playground::SharedRender& render) {
+    const scoretone::Score& score = render.score();
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
     std::vector<std::int32_t> lengths(count);
     for (std::size_t i = 0; i < count; ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
-        // Rendered, so every note has a length.
-        lengths[i] = *scoretone::note_length(scoretone::note_request(score, i, settings).seconds);
+        // Checked, so every note has a length.
+        lengths[i] =
+            *scoretone::note_length(scoretone::note_request(score, i, render.settings()).seconds);
     }
     val result = val::object();
     result.set("notes", to_js(notes));
@@ -53,67 +78,131 @@ val score_of(const scoretone::Score& score, const scoretone::RenderSettings& set
     result.set("durations", to_js(score.durations));
     result.set("lengths", to_js(lengths));
     std::vector<std::int32_t> lines;
-    for (const std::size_t line : source.note_lines()) {
+    for (const std::size_t line : render.source().note_lines()) {
         lines.push_back(static_cast<std::int32_t>(line));
     }
     result.set("lines", to_js(lines));
     return result;
 }
 
-// A failure as the page shows it: the message made printable, with the line of the score
-// or the setting it is about, when it is about one.
-val failure(const std::string& message) {
-    val result = val::object();
-    result.set("error", scoretone::printable(message));
-    return result;
+// score2wav's summary line without a file name in front: "30 notes, 16 s", "900 notes,
+// 52:24.75".
+std::string summary_of(std::size_t notes, std::uint64_t samples) {
+    const std::string line = score2wav::summary_line("", notes, samples);
+    return line.substr(line.find(": ") + 2);
 }
 
-// Reads the settings, checks the score and streams its WAV file on score2wav's road, so
-// every refusal and every byte is score2wav's. `on_progress(done, total)` hears of the notes rendered.
-// Gives {wav: Uint8Array, samples, score} (score as score_of gives it) or, on any failure,
-// {error: message} with `line` for a line of the score, or `setting` ("unit", "harmonics")
-// and `reason` for a setting, which the page names by its field.
-val render_wav(const std::string& score_text, const std::string& unit,
-               const std::string& harmonics, val on_progress) {
-    val result = val::object();
+// A failure as the page shows it: the message made printable, with `line` for a line of
+// the score, or `setting` ("unit", "harmonics") and `reason` for a setting, which the page
+// names by its field.
+template <class Work>
+val guarded(Work work) {
+    const auto failure = [](const std::string& message) {
+        val result = val::object();
+        result.set("error", scoretone::printable(message));
+        return result;
+    };
     try {
-        scoretone::RenderSettings settings;
-        settings.unit = scoretone::parse_unit(unit);
-        settings.harmonics = scoretone::parse_harmonics(harmonics);
-        const scoretone::ScoreSource source = scoretone::ScoreSource::text(score_text);
-        const scoretone::Score score = source.read();
-        const std::uint64_t samples = scoretone::checked_length(score, settings, &source);
-        const std::size_t total = score.notes.size();
-        std::size_t done = 0;
-        // The WAV file is streamed into memory as it renders: the page holds its 16-bit
-        // samples, never the sound's floats.
-        scoretone::MemorySink wav;
-        scoretone::stream_wav(score, settings, 1, wav, [&](std::size_t notes) {
-            done += notes;
-            on_progress(done, total);
-        });
-        result.set("wav", to_js(wav.bytes()));
-        result.set("samples", static_cast<double>(samples));
-        result.set("score", score_of(score, settings, source));
+        return work();
     } catch (const scoretone::SettingError& error) {
-        result = failure(error.what());
+        val result = failure(error.what());
         result.set("setting", std::string(scoretone::name_of(error.setting())));
         result.set("reason", scoretone::printable(error.reason()));
+        return result;
     } catch (const scoretone::ScoreError& error) {
-        result = failure(error.what());
+        val result = failure(error.what());
         if (error.line()) {
             result.set("line", static_cast<double>(*error.line()));
         }
+        return result;
     } catch (const std::bad_alloc&) {
-        result = failure("out of memory: the sound of this score needs more memory than the "
-                         "browser gives the page");
+        return failure("out of memory: the sound of this score needs more memory than the "
+                       "browser gives the page");
     } catch (const std::exception& error) {
-        result = failure(error.what());
+        return failure(error.what());
     }
-    return result;
 }
 
-// The settings that score2wav takes when none are given, as the page's inputs show them.
+// Reads the settings and the score, checks them, and deals the distinct notes out to up to
+// `workers` workers. Gives {distinct, shares: [{notes, heights, seconds, harmonics}]}, a
+// share per worker used, or a failure.
+val plan_render(const std::string& score_text, const std::string& unit,
+                const std::string& harmonics, unsigned workers) {
+    planned.reset();
+    return guarded([&] {
+        planned = std::make_unique<playground::SharedRender>(score_text, unit, harmonics, workers);
+        val shares = val::array();
+        for (unsigned worker = 0; worker < planned->workers(); ++worker) {
+            std::vector<std::int32_t> notes;
+            std::vector<std::int32_t> heights;
+            std::vector<float> seconds;
+            for (const std::size_t number : planned->share(worker)) {
+                const scoretone::NoteRequest request = planned->request(number);
+                notes.push_back(static_cast<std::int32_t>(request.note));
+                heights.push_back(request.height);
+                seconds.push_back(request.seconds);
+            }
+            val share = val::object();
+            share.set("notes", to_js(notes));
+            share.set("heights", to_js(heights));
+            share.set("seconds", to_js(seconds));
+            share.set("harmonics", planned->settings().harmonics);
+            shares.call<void>("push", share);
+        }
+        val result = val::object();
+        result.set("distinct", static_cast<double>(planned->distinct_count()));
+        result.set("shares", shares);
+        return result;
+    });
+}
+
+// The 16-bit samples of a share's notes, one after another, as a Uint8Array, or a
+// failure. `on_progress(done)` hears of the notes rendered.
+val render_share(val share, val on_progress) {
+    return guarded([&] {
+        const auto notes = emscripten::convertJSArrayToNumberVector<std::int32_t>(share["notes"]);
+        const auto heights = emscripten::convertJSArrayToNumberVector<std::int32_t>(share["heights"]);
+        const auto seconds = emscripten::convertJSArrayToNumberVector<float>(share["seconds"]);
+        const int harmonics = share["harmonics"].as<int>();
+        std::vector<unsigned char> bytes;
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            const std::vector<unsigned char> note = scoretone::render_pcm16(
+                {static_cast<Note>(notes[i]), static_cast<unsigned char>(heights[i]),
+                 seconds[i], harmonics});
+            bytes.insert(bytes.end(), note.begin(), note.end());
+            on_progress(static_cast<double>(i + 1));
+        }
+        return to_js(bytes);
+    });
+}
+
+// The WAV file of the render planned, from every share's samples in the order of the
+// shares: {wav, samples, summary, score} (score as score_of gives it), or a failure.
+val join_render(val renderings) {
+    return guarded([&] {
+        std::unique_ptr<playground::SharedRender> render = std::move(planned);
+        if (!render) {
+            throw std::logic_error("no render is planned");
+        }
+        std::vector<std::vector<unsigned char>> bytes;
+        const unsigned count = renderings["length"].as<unsigned>();
+        for (unsigned worker = 0; worker < count; ++worker) {
+            bytes.push_back(
+                emscripten::convertJSArrayToNumberVector<unsigned char>(renderings[worker]));
+        }
+        TypedArraySink wav;
+        render->join(bytes, wav);
+        val result = val::object();
+        result.set("wav", wav.array());
+        result.set("samples", static_cast<double>(render->samples()));
+        result.set("summary", summary_of(render->score().notes.size(), render->samples()));
+        result.set("score", score_of(*render));
+        return result;
+    });
+}
+
+// The settings that score2wav takes when none are given, as the page's inputs show them,
+// and the sounds' sample rate.
 val default_settings() {
     const scoretone::RenderSettings defaults;
     std::ostringstream unit;
@@ -121,12 +210,15 @@ val default_settings() {
     val settings = val::object();
     settings.set("unit", unit.str());
     settings.set("harmonics", defaults.harmonics);
+    settings.set("sampleRate", scoretone::sample_rate);
     return settings;
 }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(playground) {
-    emscripten::function("renderWav", &render_wav);
+    emscripten::function("planRender", &plan_render);
+    emscripten::function("renderShare", &render_share);
+    emscripten::function("joinRender", &join_render);
     emscripten::function("defaultSettings", &default_settings);
 }

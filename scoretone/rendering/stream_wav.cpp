@@ -7,11 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include <scoretone/tonewright.h>
-
 #include "output/batched_writer.h"
 #include "rendering/in_score_order.h"
-#include "output/pcm16.h"
+#include "rendering/pcm16_note.h"
 #include "rendering/render_plan.h"
 #include "rules/score_length.h"
 #include "output/wav_header.h"
@@ -23,14 +21,6 @@ namespace {
 using Pcm16 = std::vector<unsigned char>;
 
 constexpr std::uint64_t bytes_per_sample = 2;
-
-Pcm16 render_pcm16(const NoteRequest& note) {
-    const std::vector<float> samples =
-        create_note(note.note, note.height, note.seconds, note.harmonics);
-    Pcm16 bytes(samples.size() * bytes_per_sample);
-    to_pcm16_bytes(samples.data(), samples.size(), bytes.data());
-    return bytes;
-}
 
 std::uint64_t samples_of(const Score& score, std::size_t index, const RenderSettings& settings) {
     return static_cast<std::uint64_t>(

@@ -1,15 +1,18 @@
-// The playground page: loads or edits a score, has the worker render it, and offers, plays,
-// draws and follows the result.
+// The playground page: loads or edits a score, has the renderers render it, and offers,
+// plays, draws and follows the result. Whatever is loaded is rendered; a render that fails
+// shows why and leaves the last good sound offered.
 import { clearCanvas } from './canvas.js';
 import { Editor } from './editor.js';
 import { drawPianoRoll } from './pianoroll.js';
 import { Playhead } from './playhead.js';
+import { Renderers } from './renderers.js';
 import { ShareLink, readFragment } from './share.js';
 import { drawSpectrogram } from './sonogram.js';
 import { Sources } from './sources.js';
 import { Take } from './take.js';
 import { drawTimeAxis } from './timeline.js';
 import { drawWaveform } from './waveform.js';
+import { Zoom } from './zoom.js';
 
 const firstScore = 'ode_to_joy.txt';
 
@@ -17,6 +20,7 @@ const element = (id) => document.getElementById(id);
 const unit = element('unit');
 const harmonics = element('harmonics');
 const renderButton = element('render');
+const cancelButton = element('cancel');
 const progress = element('progress');
 const error = element('error');
 const player = element('player');
@@ -28,8 +32,8 @@ const spectrogram = element('spectrogram');
 const timeaxis = element('timeaxis');
 const editor = new Editor(element('score'), element('gutter'), element('playline'));
 
-const worker = new Worker('worker.js');
 let ready = false;
+let sampleRate = 0;    // the module's
 let rendering = null;  // {text, name} of the render under way
 let take = null;       // the sound offered
 let renderWhenReady = false;
@@ -40,12 +44,13 @@ const sources = new Sources({
   dropZone: document.querySelector('.code'),
   editor,
   onLoad: ({ kind }) => {
-    forgetSound();
     error.hidden = true;
     share.changed(0);
     if (kind !== 'link' && location.hash) {
       history.replaceState(null, '', `${location.pathname}${location.search}`);
     }
+    // Once the caller has set the settings that came with the text, as a link's.
+    queueMicrotask(renderSoon);
   },
 });
 const share = new ShareLink(element('share'),
@@ -60,11 +65,24 @@ function drawViews() {
     drawPianoRoll(pianoroll, take);
     drawWaveform(waveform, take);
     drawSpectrogram(spectrogram, take);
-    drawTimeAxis(timeaxis, take.duration);
+    drawTimeAxis(timeaxis, take);
   }
 }
 
-// Nothing of an earlier render stays offered once another starts or fails.
+// Zooming redraws the views once a frame at most.
+let drawPending = false;
+const zoom = new Zoom([pianoroll, waveform, spectrogram, timeaxis], () => {
+  playhead.show();
+  if (!drawPending) {
+    drawPending = true;
+    requestAnimationFrame(() => {
+      drawPending = false;
+      drawViews();
+    });
+  }
+});
+
+// Nothing of an earlier render stays offered once another is offered.
 function forgetSound() {
   if (download.href) {
     URL.revokeObjectURL(download.href);
@@ -76,6 +94,7 @@ function forgetSound() {
   summary.textContent = '';
   take = null;
   playhead.follow(null);
+  zoom.follow(null);
   pianoroll.drawn = null;
   for (const canvas of [pianoroll, waveform, spectrogram, timeaxis]) {
     clearCanvas(canvas);
@@ -107,7 +126,9 @@ function clearSettingErrors() {
 }
 
 function finish() {
+  rendering = null;
   progress.hidden = true;
+  cancelButton.hidden = true;
   renderButton.disabled = !ready;
 }
 
@@ -115,70 +136,76 @@ function render() {
   if (!ready || rendering !== null) {
     return;
   }
-  rendering = { text: editor.text, name: sources.name };
+  const under = { text: editor.text, name: sources.name };
+  rendering = under;
   renderButton.disabled = true;
-  forgetSound();
   error.hidden = true;
   editor.unmark();
   clearSettingErrors();
   progress.removeAttribute('value');
   progress.hidden = false;
-  worker.postMessage({ score: rendering.text, unit: unit.value, harmonics: harmonics.value });
+  cancelButton.hidden = false;
+  renderers.run({ score: under.text, unit: unit.value, harmonics: harmonics.value },
+    (done, total) => {
+      progress.max = total;
+      progress.value = done;
+    }).then((result) => {
+    finish();
+    offerSound(result, under);
+  }, (failure) => {
+    if (rendering === under) {
+      finish();
+    }
+    if (!failure.cancelled) {
+      showError(failure, under.text);
+    }
+  });
+}
+
+// Renders as soon as the renderers are ready.
+function renderSoon() {
+  if (ready) {
+    render();
+  } else {
+    renderWhenReady = true;
+  }
 }
 
 function offerSound(result, { text, name }) {
-  take = new Take(result, text, name);
+  forgetSound();
+  take = new Take(result, sampleRate, text, name);
   const url = URL.createObjectURL(new Blob([take.wav], { type: 'audio/wav' }));
   player.src = url;
   download.href = url;
   download.download = `${name}.wav`;
   download.textContent = `Download ${name}.wav`;
   download.hidden = false;
-  const seconds = Number(take.duration.toPrecision(6));
-  const notes = take.noteCount;
-  summary.textContent = `${notes} ${notes === 1 ? 'note' : 'notes'}, ${seconds} s`;
+  summary.textContent = take.summary;
   drawViews();
   playhead.follow(take);
+  zoom.follow(take);
 }
 
-worker.onmessage = ({ data }) => {
-  const rendered = rendering;
-  if (data.type === 'rendered' || data.type === 'failed') {
-    rendering = null;
-  }
-  switch (data.type) {
-    case 'ready':
-      ready = true;
-      // A shared link may have set them already.
-      unit.value ||= data.settings.unit;
-      harmonics.value ||= data.settings.harmonics;
-      finish();
-      share.changed(0);
-      if (renderWhenReady) {
-        renderWhenReady = false;
-        render();
-      }
-      break;
-    case 'progress':
-      progress.max = data.total;
-      progress.value = data.done;
-      break;
-    case 'rendered':
-      finish();
-      offerSound(data, rendered);
-      break;
-    case 'failed':
-      finish();
-      showError(data, rendered?.text);
-      break;
-  }
-};
-worker.onerror = (event) => {
-  ready = false;
-  rendering = null;
-  finish();
-  showError({ message: `The renderer stopped: ${event.message}` });
-};
+const renderers = new Renderers({
+  onReady: (settings) => {
+    ready = true;
+    sampleRate = settings.sampleRate;
+    // A shared link may have set them already.
+    unit.value ||= settings.unit;
+    harmonics.value ||= settings.harmonics;
+    finish();
+    share.changed(0);
+    if (renderWhenReady) {
+      renderWhenReady = false;
+      render();
+    }
+  },
+  onFailure: (message) => {
+    ready = false;
+    finish();
+    showError({ message });
+  },
+});
 
 // Loads the score of the page's link, if it holds one, with its settings, and renders it.
 async function openLink() {
@@ -189,11 +216,6 @@ async function openLink() {
   unit.value = shared.unit ?? unit.value;
   harmonics.value = shared.harmonics ?? harmonics.value;
   share.changed(0);
-  if (ready) {
-    render();
-  } else {
-    renderWhenReady = true;
-  }
   return true;
 }
 
@@ -216,6 +238,7 @@ for (const field of [editor.textarea, unit, harmonics]) {
   field.addEventListener('input', () => share.changed());
 }
 renderButton.addEventListener('click', render);
+cancelButton.addEventListener('click', () => renderers.cancel());
 // Ctrl+Enter anywhere renders, and so does Enter in a setting.
 document.addEventListener('keydown', (event) => {
   const inSetting = event.target === unit || event.target === harmonics;

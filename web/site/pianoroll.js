@@ -1,7 +1,9 @@
 // Draws a take's notes as a piano roll: a row per pitch from the lowest of the score to the
-// highest, labelled with its name and height, and a bar per note over its time. What it drew
-// stays on the canvas as `drawn`: the rows' labels from the lowest up and, per bar in score
-// order, its row's index and its left and right ends in CSS pixels.
+// highest, labelled with its name and height (every row where there is room, else every C,
+// with a line between octaves), and a bar per note over its time in the take's span. What it
+// drew stays on the canvas as `drawn`: the rows' labels from the lowest up and, per note in
+// score order, its row's index and its left and right ends in CSS pixels (off the plot for
+// a note outside the span).
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
 
@@ -42,29 +44,45 @@ export function drawPianoRoll(canvas, take) {
       context.fillRect(left, rowTop(r), width, rowHeight);
     }
   }
-  drawTimeGrid(context, canvas, take.duration, '#dfe3ea');
+  drawTimeGrid(context, canvas, take, '#dfe3ea');
 
   labelFont(context, '#5d6677');
   context.textAlign = 'right';
   context.textBaseline = 'middle';
-  const every = Math.ceil(labelHeight / rowHeight);
-  for (let r = 0; r < rowCount; r += every) {
-    context.fillText(drawn.rows[r], axisWidth - 6, rowTop(r) + rowHeight / 2);
+  const everyRow = rowHeight >= labelHeight;
+  for (let r = 0; r < rowCount; ++r) {
+    const octave = (lowest + r) % 12 === 0;
+    if (everyRow || (octave && r * rowHeight >= labelHeight / 2)) {
+      context.fillText(drawn.rows[r], axisWidth - 6, rowTop(r) + rowHeight / 2);
+    }
+    if (!everyRow && octave) {
+      context.fillRect(left, Math.round(rowTop(r) + rowHeight), width, 1);
+    }
   }
 
-  // Bars at least a device pixel wide, a little apart where there is room.
-  const scale = take.samples > 0 ? width / take.samples : 0;
+  // Bars at least a device pixel wide, a little apart where there is room, clipped to the
+  // plot; only those of the notes in the span are drawn.
+  const { start, end } = take.span;
+  const perSample = (width / (end - start || 1)) / take.sampleRate;
+  const xOf = (sample) => left + (sample - start * take.sampleRate) * perSample;
   const thinnest = 1 / pixelRatio();
   const gap = rowHeight > 4 ? 1 : 0;
-  context.fillStyle = '#2f6fdb';
   for (let i = 0; i < count; ++i) {
-    const r = pitch[i] - lowest;
-    const x0 = left + take.starts[i] * scale;
-    const x1 = left + take.starts[i + 1] * scale;
-    drawn.row[i] = r;
-    drawn.left[i] = x0;
-    drawn.right[i] = x1;
-    const barWidth = x1 - x0 > 3 ? x1 - x0 - 1 : Math.max(thinnest, x1 - x0);
-    context.fillRect(x0, rowTop(r) + gap, barWidth, rowHeight - 2 * gap);
+    drawn.row[i] = pitch[i] - lowest;
+    drawn.left[i] = xOf(take.starts[i]);
+    drawn.right[i] = xOf(take.starts[i + 1]);
   }
+  context.save();
+  context.beginPath();
+  context.rect(left, 0, width, height);
+  context.clip();
+  context.fillStyle = '#2f6fdb';
+  const last = take.noteAtSample(end * take.sampleRate);
+  for (let i = take.noteAtSample(start * take.sampleRate); i <= last; ++i) {
+    const x0 = drawn.left[i];
+    const x1 = drawn.right[i];
+    const barWidth = x1 - x0 > 3 ? x1 - x0 - 1 : Math.max(thinnest, x1 - x0);
+    context.fillRect(x0, rowTop(drawn.row[i]) + gap, barWidth, rowHeight - 2 * gap);
+  }
+  context.restore();
 }

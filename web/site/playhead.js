@@ -1,6 +1,7 @@
 // Follows the player over the views: a line at its time over each canvas, moved by a CSS
-// transform at every frame while it plays and at every seek, so no canvas is redrawn for it;
-// and a click or a tap on a canvas seeks the player to the time under it. Once the player
+// transform at every frame while it plays, at every seek and zoom, so no canvas is redrawn
+// for it; hidden while its time is out of the span in view; and a click or a tap on a
+// canvas seeks the player to the time under it, unless it ended a drag. Once the player
 // has played or been seeked, the note under the line is the one being heard.
 import { secondsAt, xAt } from './timeline.js';
 
@@ -57,8 +58,10 @@ export class Playhead {
       return;
     }
     const seconds = this.player.currentTime;
+    const inView = seconds >= take.span.start && seconds <= take.span.end;
     for (const [canvas, line] of this.lines) {
-      line.style.transform = `translateX(${xAt(canvas, seconds, take.duration)}px)`;
+      line.hidden = !inView;
+      line.style.transform = `translateX(${xAt(canvas, seconds, take.span)}px)`;
     }
     this.tell(this.heard ? take.noteAt(seconds) : -1);
   }
@@ -71,9 +74,9 @@ export class Playhead {
   }
 
   seek(canvas, event) {
-    if (this.take !== null) {
+    if (this.take !== null && !canvas.dragged) {
       const x = event.clientX - canvas.getBoundingClientRect().left;
-      this.player.currentTime = secondsAt(canvas, x, this.take.duration);
+      this.player.currentTime = secondsAt(canvas, x, this.take.span);
     }
   }
 }

@@ -1,9 +1,9 @@
-// Draws a short-time Fourier transform of a take's samples: time runs left to right on the
+// Draws a short-time Fourier transform of the take's span of its samples: time runs left to right on the
 // shared time axis, frequency bottom to top on an axis of its own, up to a little above the
 // highest partial, and brightness is the level in decibels below the loudest bin.
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
-import { sampleRate } from './wav.js';
+import { fullScale } from './wav.js';
 
 const frameSize = 2048;
 const bins = frameSize / 2;
@@ -65,16 +65,16 @@ function transform(re, im) {
   }
 }
 
-// The power of every bin for `columns` frames centred evenly across the samples.
-function powerSpectra(samples, columns) {
+// The power of every bin for `columns` frames centred evenly across samples `from` to `to`.
+function powerSpectra(samples, from, to, columns) {
   const power = new Float32Array(columns * bins);
   const re = new Float64Array(frameSize);
   const im = new Float64Array(frameSize);
   for (let x = 0; x < columns; ++x) {
-    const start = Math.floor(((x + 0.5) * samples.length) / columns) - frameSize / 2;
+    const start = Math.floor(from + ((x + 0.5) * (to - from)) / columns) - frameSize / 2;
     for (let i = 0; i < frameSize; ++i) {
       const at = start + i;
-      re[i] = at >= 0 && at < samples.length ? samples[at] * hann[i] : 0;
+      re[i] = at >= 0 && at < samples.length ? (samples[at] / fullScale) * hann[i] : 0;
       im[i] = 0;
     }
     transform(re, im);
@@ -106,7 +106,8 @@ export function drawSpectrogram(canvas, take) {
   const ratio = pixelRatio();
   const columns = Math.max(1, Math.round(width * ratio));
   const rows = canvas.height;
-  const power = powerSpectra(samples, columns);
+  const { start, end } = take.span;
+  const power = powerSpectra(samples, start * take.sampleRate, end * take.sampleRate, columns);
   const peak = power.reduce((a, b) => Math.max(a, b), 0) || 1;
   const partialLevel = peak * 10 ** (partialDb / 10);
   let highest = 0;
@@ -115,7 +116,7 @@ export function drawSpectrogram(canvas, take) {
       highest = Math.max(highest, i % bins);
     }
   });
-  const hzPerBin = sampleRate / frameSize;
+  const hzPerBin = take.sampleRate / frameSize;
   const topBin = Math.min(bins, Math.max(Math.ceil(lowestTopHz / hzPerBin),
     Math.ceil(highest * 1.1)));
 
@@ -137,7 +138,7 @@ export function drawSpectrogram(canvas, take) {
     }
   }
   context.putImageData(image, Math.round(left * ratio), 0);
-  drawTimeGrid(context, canvas, take.duration, 'rgba(255, 255, 255, 0.12)');
+  drawTimeGrid(context, canvas, take, 'rgba(255, 255, 255, 0.12)');
 
   // The frequency axis: a tick and a label at each labelled frequency.
   const topHz = topBin * hzPerBin;

@@ -1,18 +1,21 @@
 // A render's result kept with the text and the download name it was rendered from, so that
 // the name, the drawings and the lines followed belong to the sound, whatever the editor
-// holds by the time it arrives.
-import { sampleRate, samplesOfWav } from './wav.js';
+// holds by the time it arrives; and the span of its time in view, {start, end} in seconds.
+import { samplesOfWav } from './wav.js';
 
 export class Take {
   // `score` is the score as the libraries read it: per note its pitch class (`notes`),
   // `heights`, `durations`, `lengths` in samples and `lines` in `text`.
-  constructor({ wav, samples, score }, text, name) {
+  constructor({ wav, samples, summary, score }, sampleRate, text, name) {
     this.wav = wav;
     this.samples = samples;
+    this.summary = summary;
     this.score = score;
+    this.sampleRate = sampleRate;
     this.text = text;
     this.name = name;
     this.duration = samples / sampleRate;
+    this.span = { start: 0, end: this.duration };
     this.sound = samplesOfWav(wav);
     // Where each note starts, in samples, and where the last one ends.
     this.starts = new Float64Array(score.lengths.length + 1);
@@ -25,14 +28,11 @@ export class Take {
     return this.score.lengths.length;
   }
 
-  // The index of the note sounding at `seconds`, or -1 outside the sound.
-  noteAt(seconds) {
-    const sample = Math.floor(seconds * sampleRate);
-    if (!(sample >= 0 && sample < this.samples)) {
-      return -1;
-    }
+  // The index of the note sounding at sample `sample`, the first for one before the sound
+  // and the last for one after it.
+  noteAtSample(sample) {
     let low = 0;
-    let high = this.noteCount - 1;
+    let high = Math.max(0, this.noteCount - 1);
     while (low < high) {
       const middle = (low + high + 1) >> 1;
       if (this.starts[middle] <= sample) {
@@ -42,5 +42,11 @@ export class Take {
       }
     }
     return low;
+  }
+
+  // The index of the note sounding at `seconds`, or -1 outside the sound.
+  noteAt(seconds) {
+    const sample = Math.floor(seconds * this.sampleRate);
+    return sample >= 0 && sample < this.samples ? this.noteAtSample(sample) : -1;
   }
 }

@@ -1,6 +1,12 @@
-// Runs the WebAssembly module off the page's thread: takes {score, unit, harmonics} and
-// answers with progress, then the WAV file with the score as read, or the message with the
-// line or the setting it is about.
+// One of the page's renderers: runs the WebAssembly module off the page's thread. Every
+// message carries the `id` of its render, which the answer repeats:
+//   {type: 'plan', score, unit, harmonics, workers}: answers 'planned' with the shares of
+//     the distinct notes, one per worker used, or 'failed';
+//   {type: 'render', share}: answers 'progress' now and then and 'rendered' with the
+//     share's 16-bit samples, or 'failed';
+//   {type: 'join', renderings}: of the render this worker planned; answers 'joined' with
+//     the WAV file, its summary and the score as read, or 'failed'.
+// A failure carries the message and the line or the setting it is about.
 importScripts('playground.js');
 
 // How often progress is reported at most, in milliseconds.
@@ -14,22 +20,51 @@ module.then((playground) => {
   postMessage({ type: 'failed', message: `The WebAssembly module did not load: ${error}` });
 });
 
-onmessage = async ({ data }) => {
-  const playground = await module;
-  let reported = 0;
-  const result = playground.renderWav(data.score, data.unit, data.harmonics, (done, total) => {
-    const now = performance.now();
-    if (done === total || now - reported >= progressInterval) {
-      reported = now;
-      postMessage({ type: 'progress', done, total });
+function fail(id, { error, line, setting, reason }) {
+  postMessage({ type: 'failed', id, message: error, line, setting, reason });
+}
+
+const work = {
+  plan(playground, { id, score, unit, harmonics, workers }) {
+    const result = playground.planRender(score, unit, harmonics, workers);
+    if ('error' in result) {
+      fail(id, result);
+      return;
     }
-  });
-  if ('error' in result) {
-    const { error, line, setting, reason } = result;
-    postMessage({ type: 'failed', message: error, line, setting, reason });
-  } else {
-    const { wav, samples, score } = result;
+    const lists = result.shares.flatMap(({ notes, heights, seconds }) =>
+      [notes.buffer, heights.buffer, seconds.buffer]);
+    postMessage({ type: 'planned', id, distinct: result.distinct, shares: result.shares }, lists);
+  },
+
+  render(playground, { id, share }) {
+    let reported = 0;
+    const total = share.notes.length;
+    const result = playground.renderShare(share, (done) => {
+      const now = performance.now();
+      if (done === total || now - reported >= progressInterval) {
+        reported = now;
+        postMessage({ type: 'progress', id, done });
+      }
+    });
+    if ('error' in result) {
+      fail(id, result);
+    } else {
+      postMessage({ type: 'rendered', id, bytes: result }, [result.buffer]);
+    }
+  },
+
+  join(playground, { id, renderings }) {
+    const result = playground.joinRender(renderings);
+    if ('error' in result) {
+      fail(id, result);
+      return;
+    }
+    const { wav, samples, summary, score } = result;
     const lists = Object.values(score).map((list) => list.buffer);
-    postMessage({ type: 'rendered', wav, samples, score }, [wav.buffer, ...lists]);
-  }
+    postMessage({ type: 'joined', id, wav, samples, summary, score }, [wav.buffer, ...lists]);
+  },
+};
+
+onmessage = async ({ data }) => {
+  work[data.type](await module, data);
 };

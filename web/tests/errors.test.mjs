@@ -1,5 +1,5 @@
 // A failed render shows score2wav's own reason, marks a bad line in the editor or the bad
-// setting's field, and leaves no sound offered, not even the one rendered before.
+// setting's field, and leaves the sound rendered before offered as it was.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { enter, offered, render, servedPage } from './harness.mjs';
@@ -31,6 +31,8 @@ const cases = [
     message: 'Seconds per unit must be finite seconds above 0, got "-0.5"' },
   { what: 'a unit beyond float', unit: '1e39', field: 'unit',
     message: 'Seconds per unit must be finite seconds above 0, got "1e39"' },
+  { what: 'a unit of two commas', unit: '0,2,5', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "0,2,5"' },
   { what: 'a unit that is no number', unit: 'abc', field: 'unit',
     message: 'Seconds per unit must be finite seconds above 0, got "abc"' },
   { what: 'an empty unit', unit: '', field: 'unit',
@@ -42,18 +44,19 @@ const cases = [
 ];
 
 for (const { what, message, line, field, ...typed } of cases) {
-  test(`${what} is refused with "${message}" and no sound`, async () => {
+  test(`${what} is refused with "${message}", the last sound kept`, async () => {
     await enter(site.page, good);
     await render(site.page);
-    assert.notEqual((await offered(site.page)).wav, null);
+    const before = await offered(site.page);
+    assert.notEqual(before.wav, null);
 
     await enter(site.page, { ...good, ...typed });
     await render(site.page);
     const state = await offered(site.page);
     assert.equal(state.error, message);
-    assert.equal(state.wav, null);
-    assert.equal(state.player, null);
-    assert.equal(state.summary, '');
+    assert.deepEqual(state.wav, before.wav);
+    assert.equal(state.player, before.player);
+    assert.equal(state.summary, before.summary);
 
     const marked = await site.page.evaluate(() => {
       const score = document.getElementById('score');
@@ -94,4 +97,17 @@ test('a subnormal unit, which score2wav takes, renders', async () => {
   const state = await offered(site.page);
   assert.equal(state.error, null);
   assert.notEqual(state.wav, null);
+});
+
+test('a decimal comma in the unit is read as a point', async () => {
+  await enter(site.page, good);
+  await render(site.page);
+  const withPoint = await offered(site.page);
+  await enter(site.page, { ...good, score: 'C 4 2\n' });
+  await render(site.page);
+  await enter(site.page, { ...good, unit: '0,25' });
+  await render(site.page);
+  const withComma = await offered(site.page);
+  assert.equal(withComma.error, null);
+  assert.deepEqual(withComma.wav, withPoint.wav);
 });

@@ -75,7 +75,7 @@ export async function launchBrowser() {
   };
 }
 
-// Opens the page and waits until it can render. `requests` collects every URL it asks for,
+// Opens the page and waits until it can render and has rendered what it loaded. `requests` collects every URL it asks for,
 // `refused` those answered with an error status. `answer(dialog)` answers the page's
 // questions; by default each is accepted.
 export async function openPage(browser, url,
@@ -97,6 +97,7 @@ export async function openPage(browser, url,
   if (waitReady) {
     await page.waitForSelector('#render:not([disabled])');
     await page.waitForFunction(() => document.getElementById('score').value !== '');
+    await renderFinished(page);
   }
   return { page, requests, refused, errors };
 }

@@ -69,7 +69,11 @@ test('#render waits for the module, then Ctrl+Enter renders from the site alone'
 test('the page runs its timers and shows progress during a long render', async () => {
   releaseModule();
   const { page } = await openPage(browser.browser, server.url);
-  await enter(page, { harmonics: '400' });
+  // Many distinct notes of many partials: long enough to watch on every core.
+  const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
+  const score = Array.from({ length: 400 }, (_, i) => `${names[i % 7]} ${i % 8} ${1 + (i % 9)}`)
+    .join('\n');
+  await enter(page, { score, harmonics: '1000' });
   await page.evaluate(() => {
     window.ticks = [];
     window.progressSeen = [];
@@ -97,7 +101,7 @@ test('the page runs its timers and shows progress during a long render', async (
   await page.close();
 });
 
-test('a render draws every view, a failure clears them all', async () => {
+test('a render draws every view, a failure keeps them and the sound', async () => {
   releaseModule();
   const { page } = await openPage(browser.browser, server.url);
   await render(page);
@@ -113,10 +117,16 @@ test('a render draws every view, a failure clears them all', async () => {
     assert.ok((await canvasPixels(page, id)).drawn > 0, `nothing drawn on #${id}`);
   }
 
+  const before = await offered(page);
   await enter(page, { score: 'H 4 1\n' });
   await render(page);
   for (const id of ['pianoroll', 'waveform', 'spectrogram', 'timeaxis']) {
-    assert.equal((await canvasPixels(page, id)).drawn, 0, `#${id} still drawn`);
+    assert.ok((await canvasPixels(page, id)).drawn > 0, `#${id} cleared`);
   }
+  const after = await offered(page);
+  assert.equal(after.error, 'Line 1: unknown note "H"');
+  assert.deepEqual(after.wav, before.wav);
+  assert.equal(after.player, before.player);
+  assert.equal(after.summary, before.summary);
   await page.close();
 });

@@ -1,14 +1,15 @@
 // Every sample score, picked from the page's menu and rendered there, gives the WAV file
 // that the native score2wav writes: the same length and header, every sample within one
-// step, and the same note count and length.
+// step, and the same summary line, in minutes from a minute on. The bytes are the same on
+// one worker as on several.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { enter, offered, pickSample, render, sampleScores, score2wav, scoresDir,
-  servedPage } from './harness.mjs';
+import { enter, offered, pickSample, render, renderFinished, sampleScores, score2wav,
+  scoresDir, servedPage } from './harness.mjs';
 
 const headerBytes = 44;
 const site = servedPage();
@@ -46,6 +47,8 @@ function differingSamples(actual, expected) {
 const cases = [
   ...sampleScores().map((file) => ({ file, unit: '0.25', harmonics: '8' })),
   { file: 'chromatic.txt', unit: '0.1', harmonics: '3' },
+  // 256 s: summed up as 4:16.00.
+  { file: 'ode_to_joy.txt', unit: '4', harmonics: '2' },
 ];
 
 for (const { file, unit, harmonics } of cases) {
@@ -66,3 +69,34 @@ for (const { file, unit, harmonics } of cases) {
       'differ by one step');
   });
 }
+
+// The page with `workers` renderers, as on a machine of that many cores.
+async function pageWithWorkers(workers) {
+  const page = await site.browser.browser.newPage();
+  await page.evaluateOnNewDocument((count) => {
+    Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => count });
+  }, workers);
+  await page.goto(site.server.url);
+  await page.waitForFunction(() => document.getElementById('score').value !== '');
+  await renderFinished(page);
+  return page;
+}
+
+test('one worker and several give the same bytes', async () => {
+  // Distinct notes of many lengths, repeated, so that every worker has a share.
+  const names = ['C', 'D#', 'F', 'G', 'A#'];
+  const lines = Array.from({ length: 60 }, (_, i) => `${names[i % 5]} ${2 + (i % 5)} ${1 + (i % 7)}`);
+  const score = [...lines, ...lines.reverse()].join('\n');
+  const wavs = [];
+  for (const workers of [1, 4, 7]) {
+    const page = await pageWithWorkers(workers);
+    await enter(page, { score, unit: '0.05', harmonics: '5' });
+    await render(page);
+    const state = await offered(page);
+    assert.equal(state.error, null);
+    wavs.push(state.wav);
+    await page.close();
+  }
+  assert.deepEqual(wavs[1], wavs[0]);
+  assert.deepEqual(wavs[2], wavs[0]);
+});

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "rendering/render.h"
+
+namespace scoretone {
+
+// The samples of one note as a WAV file holds them: create_note's, as 16-bit little-endian
+// bytes, two a sample.
+std::vector<unsigned char> render_pcm16(const NoteRequest& note);
+
+}  // namespace scoretone

@@ -1,0 +1,105 @@
+#include "shared_render.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <stdexcept>
+#include <utility>
+
+#include "output/batched_writer.h"
+#include "output/wav_header.h"
+#include "rules/checks.h"
+#include "rules/score_length.h"
+#include "rules/settings.h"
+
+namespace playground {
+
+SharedRender::SharedRender(const std::string& score_text, const std::string& unit,
+                           const std::string& harmonics, unsigned workers)
+    : source_(scoretone::ScoreSource::text(score_text)) {
+    settings_.unit = scoretone::parse_unit(with_decimal_point(unit));
+    settings_.harmonics = scoretone::parse_harmonics(harmonics);
+    score_ = source_.read();
+    samples_ = scoretone::checked_length(score_, settings_, &source_);
+    distinct_ = scoretone::find_distinct_notes(score_);
+
+    // The longest notes first, each to the worker with the fewest samples so far; each
+    // share then in the order of the notes' first use.
+    const std::size_t count = distinct_.count();
+    std::vector<std::size_t> longest_first(count);
+    std::iota(longest_first.begin(), longest_first.end(), std::size_t{0});
+    std::stable_sort(longest_first.begin(), longest_first.end(),
+                     [this](std::size_t a, std::size_t b) { return bytes_of(a) > bytes_of(b); });
+    using Load = std::pair<std::uint64_t, unsigned>;  // samples so far, worker
+    std::priority_queue<Load, std::vector<Load>, std::greater<Load>> least_loaded;
+    const unsigned used = static_cast<unsigned>(
+        std::max<std::size_t>(1, std::min<std::size_t>(std::max(workers, 1u), count)));
+    for (unsigned worker = 0; worker < used; ++worker) {
+        least_loaded.push({0, worker});
+    }
+    shares_.assign(used, {});
+    for (const std::size_t number : longest_first) {
+        auto [load, worker] = least_loaded.top();
+        least_loaded.pop();
+        shares_[worker].push_back(number);
+        least_loaded.push({load + bytes_of(number), worker});
+    }
+    for (std::vector<std::size_t>& share : shares_) {
+        std::sort(share.begin(), share.end());
+    }
+}
+
+scoretone::NoteRequest SharedRender::request(std::size_t number) const {
+    return scoretone::note_request(score_, distinct_.first_use[number], settings_);
+}
+
+std::size_t SharedRender::bytes_of(std::size_t number) const {
+    // Checked: every note of the score has a length.
+    return 2 * static_cast<std::size_t>(*scoretone::note_length(request(number).seconds));
+}
+
+void SharedRender::join(const std::vector<std::vector<unsigned char>>& renderings,
+                        scoretone::ByteSink& sink) const {
+    if (renderings.size() != shares_.size()) {
+        throw std::invalid_argument("the renderings of " + std::to_string(renderings.size()) +
+                                    " workers came back for " +
+                                    std::to_string(shares_.size()));
+    }
+    std::vector<const unsigned char*> bytes_of_note(distinct_.count());
+    for (std::size_t worker = 0; worker < shares_.size(); ++worker) {
+        std::size_t at = 0;
+        for (const std::size_t number : shares_[worker]) {
+            bytes_of_note[number] = renderings[worker].data() + at;
+            at += bytes_of(number);
+        }
+        if (at != renderings[worker].size()) {
+            throw std::invalid_argument("worker " + std::to_string(worker) + " gave " +
+                                        std::to_string(renderings[worker].size()) +
+                                        " bytes of samples, not " + std::to_string(at));
+        }
+    }
+    const std::array<unsigned char, scoretone::wav_header_size> header =
+        scoretone::wav_header(samples_);
+    sink.start(scoretone::wav_file_size(samples_));
+    scoretone::BatchedWriter writer(sink);
+    writer.add(header.data(), header.size());
+    for (std::size_t note = 0; note < score_.notes.size(); ++note) {
+        const std::size_t number = distinct_.of_note[note];
+        writer.add(bytes_of_note[number], bytes_of(number));
+    }
+    writer.flush();
+}
+
+std::string with_decimal_point(const std::string& number) {
+    if (std::count(number.begin(), number.end(), ',') != 1 ||
+        number.find('.') != std::string::npos) {
+        return number;
+    }
+    std::string with_point = number;
+    with_point[with_point.find(',')] = '.';
+    return with_point;
+}
+
+}  // namespace playground

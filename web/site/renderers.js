@@ -1,0 +1,107 @@
+// The page's renderers: a worker for each core the browser reports, each with its own
+// module. A render is planned by the first, which deals the score's distinct notes out;
+// every worker renders its share and the first joins the shares into the WAV file. The
+// page only passes the buffers on, moved, never copied. A render can be cancelled: the
+// workers are ended and new ones started in their place.
+export class Renderers {
+  // `onReady(settings)` hears once the first worker's module is ready, with the default
+  // settings and the sample rate; `onFailure(message)` of a worker that stopped.
+  constructor({ onReady, onFailure }) {
+    this.count = Math.max(1, navigator.hardwareConcurrency || 1);
+    this.onReady = onReady;
+    this.onFailure = onFailure;
+    this.render = null;  // {id, resolve, reject, ...} of the render under way
+    this.nextId = 1;
+    this.start();
+  }
+
+  start() {
+    this.workers = Array.from({ length: this.count }, (_, index) => {
+      const worker = new Worker('worker.js');
+      worker.onmessage = ({ data }) => this.heard(index, data);
+      worker.onerror = (event) => {
+        this.fail({ message: `The renderer stopped: ${event.message}` });
+        this.onFailure(`The renderer stopped: ${event.message}`);
+      };
+      return worker;
+    });
+  }
+
+  // Renders {score, unit, harmonics}; `onProgress(done, total)` hears of the distinct
+  // notes rendered. Resolves to {wav, samples, summary, score}; rejects with the failure
+  // ({message, line, setting, reason}), or with {cancelled: true}.
+  run({ score, unit, harmonics }, onProgress) {
+    this.cancel();
+    return new Promise((resolve, reject) => {
+      this.render = { id: this.nextId++, resolve, reject, onProgress, done: [], renderings: [] };
+      this.workers[0].postMessage({ type: 'plan', id: this.render.id, score, unit, harmonics,
+        workers: this.count });
+    });
+  }
+
+  // Ends the render under way, if any.
+  cancel() {
+    if (this.render === null) {
+      return;
+    }
+    const { reject } = this.render;
+    this.render = null;
+    for (const worker of this.workers) {
+      worker.terminate();
+    }
+    this.start();
+    reject({ cancelled: true });
+  }
+
+  fail(failure) {
+    const render = this.render;
+    this.render = null;
+    render?.reject(failure);
+  }
+
+  heard(index, data) {
+    if (data.type === 'ready') {
+      if (index === 0) {
+        this.onReady(data.settings);
+      }
+      return;
+    }
+    const render = this.render;
+    if (render === null || data.id !== render.id) {
+      if (data.id === undefined && data.type === 'failed') {
+        this.onFailure(data.message);
+      }
+      return;  // of a render cancelled
+    }
+    switch (data.type) {
+      case 'planned':
+        render.total = data.distinct;
+        render.waiting = data.shares.length;
+        data.shares.forEach((share, worker) => {
+          render.done[worker] = 0;
+          this.workers[worker].postMessage({ type: 'render', id: render.id, share },
+            [share.notes.buffer, share.heights.buffer, share.seconds.buffer]);
+        });
+        render.onProgress(0, render.total);
+        break;
+      case 'progress':
+        render.done[index] = data.done;
+        render.onProgress(render.done.reduce((a, b) => a + b, 0), render.total);
+        break;
+      case 'rendered':
+        render.renderings[index] = data.bytes;
+        if (--render.waiting === 0) {
+          this.workers[0].postMessage({ type: 'join', id: render.id, renderings: render.renderings },
+            render.renderings.map((bytes) => bytes.buffer));
+        }
+        break;
+      case 'joined':
+        this.render = null;
+        render.resolve(data);
+        break;
+      case 'failed':
+        this.fail(data);
+        break;
+    }
+  }
+}
