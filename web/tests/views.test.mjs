@@ -79,3 +79,61 @@ test('a click on any view seeks the player to the time under it', async () => {
     }
   }
 });
+
+// A digest of each view's pixels and the ruler's labels, to tell whether a view changed.
+function viewState(page) {
+  return page.evaluate(() => {
+    const digest = (id) => {
+      const canvas = document.getElementById(id);
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let sum = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        sum = (sum * 31 + data[i] + data[i + 1] * 7 + data[i + 3]) % 1000000007;
+      }
+      return sum;
+    };
+    return { waveform: digest('waveform'), spectrogram: digest('spectrogram'),
+      labels: document.getElementById('timeaxis').drawn };
+  });
+}
+
+const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
+  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+test('Ctrl+wheel zooms every view and the axis around the pointer; a double click undoes it',
+  async () => {
+    await renderFixture(site.page);
+    const whole = await viewState(site.page);
+    const roll = await drawnRoll(site.page);
+    const box = await (await site.page.$('#waveform')).boundingBox();
+    const k = 1;
+    const x = (roll.left[k] + roll.right[k]) / 2;
+    await site.page.mouse.move(box.x + x, box.y + box.height / 2);
+    await site.page.keyboard.down('Control');
+    await site.page.mouse.wheel({ deltaY: -600 });
+    await site.page.keyboard.up('Control');
+    await nextFrames(site.page);
+
+    const zoomed = await viewState(site.page);
+    const rollZoomed = await drawnRoll(site.page);
+    assert.notEqual(zoomed.waveform, whole.waveform);
+    assert.notEqual(zoomed.spectrogram, whole.spectrogram);
+    assert.notDeepEqual(zoomed.labels, whole.labels);
+    // Note k stays under the pointer, wider; the notes around it run off the plot.
+    const middle = (rollZoomed.left[k] + rollZoomed.right[k]) / 2;
+    assert.ok(Math.abs(middle - x) < 2, `note ${k} moved from ${x} to ${middle}`);
+    assert.ok(rollZoomed.right[k] - rollZoomed.left[k] > 2 * (roll.right[k] - roll.left[k]));
+    assert.ok(rollZoomed.right.at(-1) > roll.right.at(-1));
+
+    // A click seeks to the time under it in the zoomed span.
+    const view = await site.page.$('#spectrogram');
+    const at = rollZoomed.left[k] + 0.25 * (rollZoomed.right[k] - rollZoomed.left[k]);
+    await seeked(site.page, () => view.click({ offset: { x: at, y: 20 } }));
+    const time = await site.page.$eval('#player', (player) => player.currentTime);
+    const expected = (spans[k][0] + 0.25 * notes[k].units) * unit;
+    assert.ok(Math.abs(time - expected) < 0.01, `seeked to ${time} s, not ${expected} s`);
+
+    await view.click({ offset: { x: at, y: 20 }, count: 2 });
+    await nextFrames(site.page);
+    assert.deepEqual(await viewState(site.page), whole);
+  });
