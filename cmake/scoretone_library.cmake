@@ -8,16 +8,18 @@ configure_file(${PROJECT_SOURCE_DIR}/include/note.h ${SCORETONE_HEADER_DIR}/note
 install(FILES ${PROJECT_SOURCE_DIR}/include/note.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
 
-# Declares one of the project's shared libraries NAME, whose folder holds its public
-# header NAME.h and its export map: the target with its alias NAME::NAME, a versioned
-# SONAME, and the install rules for the library, its header, a CMake package NAME and a
-# pkg-config file NAME.pc. WebAssembly has no shared libraries: there it is a static one,
-# linked into the page's module.
+# Declares one of the project's shared libraries NAME from its sources, whose folder holds
+# its export map and its public header NAME.h (or the one given as HEADER): the target with
+# its alias NAME::NAME, a versioned SONAME, and the install rules for the library, its
+# header, a CMake package NAME and a pkg-config file NAME.pc. REQUIRES names the project's
+# libraries it links, which its package and .pc file then require. WebAssembly has no shared
+# libraries: there it is a static one, linked into the page's module.
 function(scoretone_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 library "" HEADER REQUIRES)
   if(EMSCRIPTEN)
-    add_library(${name} STATIC ${ARGN})
+    add_library(${name} STATIC ${library_UNPARSED_ARGUMENTS})
   else()
-    add_library(${name} SHARED ${ARGN})
+    add_library(${name} SHARED ${library_UNPARSED_ARGUMENTS})
   endif()
   add_library(${name}::${name} ALIAS ${name})
   target_compile_features(${name} PUBLIC cxx_std_17)
@@ -38,6 +40,9 @@ function(scoretone_library name)
   )
 
   set(header ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+  if(library_HEADER)
+    set(header ${library_HEADER})
+  endif()
   configure_file(${header} ${SCORETONE_HEADER_DIR}/${name}.h COPYONLY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
 
@@ -48,6 +53,11 @@ function(scoretone_library name)
   )
   install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${package_dir})
   set(package_name ${name})
+  set(package_dependencies "")
+  foreach(required IN LISTS library_REQUIRES)
+    string(APPEND package_dependencies "find_dependency(${required} ${PROJECT_VERSION} CONFIG)\n")
+  endforeach()
+  list(JOIN library_REQUIRES " " pkgconfig_requires)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package-config.cmake.in
     ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake INSTALL_DESTINATION ${package_dir})
   write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake

@@ -6,9 +6,9 @@
 
 #include <scoretone/note.h>
 
+#include <scoretone/scoretone.h>
+
 #include "errors.h"
-#include "rendering/jobs.h"
-#include "rules/settings.h"
 
 namespace scoretone_python {
 
@@ -109,10 +109,10 @@ int partials_of(const py::handle& harmonics) {
     return integer_as<int>("harmonics", harmonics);
 }
 
-scoretone::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics) {
+scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics) {
     const double seconds = real_of("unit", unit);
     const Integer partials = integer_of("harmonics", harmonics);
-    scoretone::RenderSettings settings;
+    scoretone::Settings settings;  // jobs: one per core
     settings.unit = scoretone::checked_unit(seconds, py::repr(py::float_(seconds)));
     settings.harmonics = scoretone::checked_harmonics(partials.value, partials.text);
     return settings;

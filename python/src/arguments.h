@@ -4,7 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
-#include "rendering/render.h"
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 
@@ -39,7 +40,7 @@ float duration_of(const py::handle& duration);
 int partials_of(const py::handle& harmonics);
 
 // The settings of render_score, refused as the command line of score2wav refuses them.
-scoretone::RenderSettings render_settings(const py::handle& unit, const py::handle& harmonics);
+scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics);
 unsigned jobs_of(const py::handle& jobs);  // None for one per core
 
 }  // namespace scoretone_python

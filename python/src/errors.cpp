@@ -7,10 +7,9 @@
 
 #include <pybind11/pybind11.h>
 
+#include <scoretone/scoretone.h>
+
 #include "bindings.h"
-#include "rules/checks.h"
-#include "rules/errors.h"
-#include "rules/settings.h"
 
 namespace scoretone_python {
 

@@ -6,7 +6,7 @@
 
 namespace scoretone_python {
 
-scoretone::InterruptionPoint signal_check() {
+std::function<void()> signal_check() {
     using Clock = std::chrono::steady_clock;
     const auto last_check = std::make_shared<Clock::time_point>(Clock::now());
     return [last_check] {

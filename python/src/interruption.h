@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "rendering/render.h"
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 
@@ -13,6 +14,6 @@ constexpr std::chrono::milliseconds signal_check_interval{20};
 // takes the GIL and runs Python's signal handlers; what they raise (KeyboardInterrupt for
 // Ctrl-C) it throws as py::error_already_set, which stops the render and reaches the caller
 // as raised. Copies share one clock, so that a sink and a render given it check together.
-scoretone::InterruptionPoint signal_check();
+std::function<void()> signal_check();
 
 }  // namespace scoretone_python

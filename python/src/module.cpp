@@ -1,14 +1,8 @@
 #include <pybind11/numpy.h>
 
+#include <scoretone/scoretone.h>
+
 #include "bindings.h"
-#include "rules/score_length.h"
-
-namespace {
-
-constexpr int sample_rate = static_cast<int>(scoretone::sample_rate);
-static_assert(sample_rate == scoretone::sample_rate, "the sample rate is a whole number");
-
-}  // namespace
 
 PYBIND11_MODULE(_scoretone, m) {
     m.doc() = "Scores to sound: the staffreader and tonewright libraries, their samples in NumPy.";
@@ -21,7 +15,7 @@ PYBIND11_MODULE(_scoretone, m) {
     // their first arrays at once would deadlock there. The import of this module does it.
     static_cast<void>(pybind11::dtype::of<float>());
     m.attr("__version__") = SCORETONE_VERSION;
-    m.attr("SAMPLE_RATE") = sample_rate;
+    m.attr("SAMPLE_RATE") = static_cast<int>(scoretone::samples_per_second());
     scoretone_python::bind_errors(m);
     scoretone_python::bind_notes(m);
     scoretone_python::bind_scores(m);

@@ -13,8 +13,9 @@
 #include <pybind11/pybind11.h>
 #include <scoretone/tonewright.h>
 
+#include <scoretone/scoretone.h>
+
 #include "interruption.h"
-#include "rules/score_length.h"
 
 namespace scoretone_python {
 
@@ -52,7 +53,7 @@ std::vector<float> note_samples(Note note, unsigned char height, float duration,
 
 std::vector<float> interruptible_note_samples(Note note, unsigned char height, float duration,
                                               int harmonics,
-                                              const scoretone::InterruptionPoint& interruption_point) {
+                                              const std::function<void()>& interruption_point) {
     if (!is_long(duration, harmonics)) {
         return note_samples(note, height, duration, harmonics);
     }

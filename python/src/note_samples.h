@@ -4,7 +4,8 @@
 
 #include <scoretone/note.h>
 
-#include "rendering/render.h"
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 
@@ -18,6 +19,6 @@ std::vector<float> note_samples(Note note, unsigned char height, float duration,
 // own and its samples are dropped.
 std::vector<float> interruptible_note_samples(Note note, unsigned char height, float duration,
                                               int harmonics,
-                                              const scoretone::InterruptionPoint& interruption_point);
+                                              const std::function<void()>& interruption_point);
 
 }  // namespace scoretone_python

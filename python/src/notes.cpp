@@ -2,13 +2,14 @@
 #include <string>
 #include <utility>
 
+#include <scoretone/scoretone.h>
+
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
 #include "errors.h"
 #include "note_samples.h"
 #include "signatures.h"
-#include "input/score_source.h"
 
 namespace scoretone_python {
 
@@ -32,7 +33,7 @@ bool read_as_note_name(const py::handle& name, Note& note) {
     const std::string line = std::string(utf8, static_cast<std::size_t>(size)) + " 4 1\n";
     const py::gil_scoped_release unlocked;
     try {
-        const scoretone::Score score = scoretone::read_score_text(line);
+        const scoretone::Score score = scoretone::parse_score(line);
         if (score.notes.size() != 1) {
             return false;  // "#": a comment
         }

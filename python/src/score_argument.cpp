@@ -2,23 +2,23 @@
 
 #include <stdexcept>
 
+#include <scoretone/scoretone.h>
+
 #include "arguments.h"
 #include "errors.h"
 #include "score_tuple.h"
-#include "rules/checks.h"
-#include "rules/errors.h"
 
 namespace scoretone_python {
 
-scoretone::Score read_score_file(const scoretone::ScoreSource& source) {
+scoretone::Score read_score_file(const std::string& path) {
     try {
-        return source.read();
+        return scoretone::read_score(path);
     } catch (const scoretone::ScoreError&) {
         throw;
     } catch (const scoretone::FileError&) {
         throw;
     } catch (const std::runtime_error& error) {
-        throw ReaderFileError(error.what(), source.name());
+        throw ReaderFileError(error.what(), path);
     }
 }
 
@@ -30,16 +30,14 @@ ScoreArgument::ScoreArgument(const py::handle& score) {
     }
 }
 
-std::uint64_t ScoreArgument::check(const scoretone::RenderSettings& settings) {
+std::uint64_t ScoreArgument::check(const scoretone::Settings& settings) {
     if (!path_) {
         scoretone::check_score(score_);
-        return scoretone::checked_length(score_, settings, nullptr);
+    } else {
+        // Read as score2wav reads a score, with each note's line for the checks' messages.
+        score_ = read_score_file(*path_);
     }
-    // Opened as score2wav opens a score: a file that is no regular one, such as a FIFO, is
-    // read once, whole, and so can be searched for a note's line afterwards.
-    const scoretone::ScoreSource source = scoretone::ScoreSource::open(*path_);
-    score_ = read_score_file(source);
-    return scoretone::checked_length(score_, settings, &source);
+    return scoretone::checked_length(score_, settings);
 }
 
 }  // namespace scoretone_python

@@ -6,18 +6,17 @@
 
 #include <pybind11/pybind11.h>
 
-#include "rendering/render.h"
-#include "input/score.h"
-#include "input/score_source.h"
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 
 namespace py = pybind11;
 
-// What the reader reads from `source`, a score file: a line error is a ScoreError with its
+// What the reader reads from the score file at `path`: a line error is a ScoreError with its
 // line and path, a file that cannot be opened a FileError with its reason, and the reader's
 // other failures with the file a ReaderFileError. Needs no GIL.
-scoretone::Score read_score_file(const scoretone::ScoreSource& source);
+scoretone::Score read_score_file(const std::string& path);
 
 // The score that render_score and score2wav take: the path of a score file (str, bytes or
 // os.PathLike), or a Score. Made with the GIL held; check() needs it no more.
@@ -30,7 +29,7 @@ public:
     // std::invalid_argument naming its list and index; a note without a valid sample
     // count a ScoreError naming its line (or a Score's index); a sound that no WAV file
     // holds a scoretone::TooLong.
-    std::uint64_t check(const scoretone::RenderSettings& settings);
+    std::uint64_t check(const scoretone::Settings& settings);
 
     const scoretone::Score& score() const { return score_; }
 

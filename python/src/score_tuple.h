@@ -2,7 +2,8 @@
 
 #include <pybind11/pybind11.h>
 
-#include "input/score.h"
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <scoretone/scoretone.h>
+
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
@@ -12,8 +14,6 @@
 #include "score_tuple.h"
 #include "signatures.h"
 #include "wav_file.h"
-#include "rendering/jobs.h"
-#include "input/score_source.h"
 
 namespace scoretone_python {
 
@@ -24,7 +24,7 @@ py::object parse_music_file_of(const py::handle& path) {
     scoretone::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = read_score_file(scoretone::ScoreSource::open(file));
+        score = read_score_file(file);
     }
     return score_tuple(std::move(score));
 }
@@ -50,21 +50,23 @@ py::object parse_score_text_of(const py::handle& text) {
     scoretone::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = scoretone::ScoreSource::text(std::move(bytes)).read();
+        score = scoretone::parse_score(bytes);
     }
     return score_tuple(std::move(score));
 }
 
 py::array_t<float> render_score_of(const py::handle& score, const py::handle& unit,
                                    const py::handle& harmonics, const py::handle& jobs) {
-    const scoretone::RenderSettings settings = render_settings(unit, harmonics);
-    const unsigned job_count = jobs_of(jobs);
+    scoretone::Settings settings = render_settings(unit, harmonics);
+    settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
         input.check(settings);
-        sound = scoretone::render(input.score(), settings, job_count, {}, signal_check());
+        scoretone::Hooks hooks;
+        hooks.interruption_point = signal_check();
+        sound = scoretone::render(input.score(), settings, hooks);
     }
     return array_owning(std::move(sound));
 }
@@ -79,15 +81,15 @@ py::object rendered_tuple() {
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
                         const py::handle& harmonics, const py::handle& jobs) {
-    const scoretone::RenderSettings settings = render_settings(unit, harmonics);
-    const unsigned job_count = jobs_of(jobs);
+    scoretone::Settings settings = render_settings(unit, harmonics);
+    settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
     std::uint64_t samples = 0;
     {
         const py::gil_scoped_release unlocked;
         samples = input.check(settings);
-        stream_wav_file(output, input.score(), settings, job_count, signal_check());
+        stream_wav_file(output, input.score(), settings, signal_check());
     }
     return rendered_type(input.score().notes.size(), samples);
 }
@@ -109,7 +111,7 @@ the very rules and messages of parse_music_file, and returns the same Score. Sco
 a line that cannot be read, with its line and no path.)",
            py::arg("text"));
 
-    const scoretone::RenderSettings defaults;
+    const scoretone::Settings defaults;
     define(m, "render_score", &render_score_of,
            R"(Renders `score`, the path of a score file or a Score, as score2wav does, to the
 very same samples: each note lasts float32(duration) * float32(unit) seconds and sums

@@ -1,5 +1,7 @@
 #include <exception>
 
+#include <scoretone/scoretone.h>
+
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
@@ -7,7 +9,6 @@
 #include "signatures.h"
 #include "sound.h"
 #include "wav_file.h"
-#include "rules/score_length.h"
 
 namespace scoretone_python {
 
@@ -54,7 +55,7 @@ py::str repr_of(const py::handle& self) {
     }
     const std::size_t length = sound_of(self).length();
     return py::str("<{}: {} samples, {:.6g} s>")
-        .format(name, length, static_cast<double>(length) / scoretone::sample_rate);
+        .format(name, length, static_cast<double>(length) / scoretone::samples_per_second());
 }
 
 // Appends a copy of `other`, the argument `name`: a Sound or samples.

@@ -1,24 +1,17 @@
 #include "wav_file.h"
 
-#include "output/output_file.h"
-#include "rendering/stream_wav.h"
-#include "output/wav_output.h"
-
 namespace scoretone_python {
 
 void save_wav(const std::string& path, const std::vector<float>& sound) {
-    scoretone::OutputFile file(path);
-    scoretone::save_audio_through(file.descriptor(), sound, path);
-    file.commit();
+    scoretone::save_sound(sound, path);
 }
 
 void stream_wav_file(const std::string& path, const scoretone::Score& score,
-                     const scoretone::RenderSettings& settings, unsigned jobs,
-                     const scoretone::InterruptionPoint& interruption_point) {
-    scoretone::OutputFile file(path);
-    scoretone::FileSink sink(file.descriptor(), path, interruption_point);
-    scoretone::stream_wav(score, settings, jobs, sink, {}, interruption_point);
-    file.commit();
+                     const scoretone::Settings& settings,
+                     const std::function<void()>& interruption_point) {
+    scoretone::Hooks hooks;
+    hooks.interruption_point = interruption_point;
+    scoretone::write_wav(score, settings, path, hooks);
 }
 
 }  // namespace scoretone_python

@@ -4,7 +4,7 @@
 
 namespace scoretone {
 
-Score read_score(const std::string& path) {
+Score parse_score_file(const std::string& path) {
     Score score;
     parse_music_file(path, score.notes, score.heights, score.durations);
     return score;

@@ -119,7 +119,7 @@ ScoreSource ScoreSource::standard_input() {
 
 Score ScoreSource::read() const {
     if (path_) {
-        return read_as(name_, [&] { return read_score(*path_); });
+        return read_as(name_, [&] { return parse_score_file(*path_); });
     }
     return read_as(name_, [&] { return read_score_text(bytes_); });
 }

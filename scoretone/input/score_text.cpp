@@ -56,7 +56,7 @@ Score read_score_text(const std::string& text) {
         const std::string& path;
         ~Removal() { std::remove(path.c_str()); }
     } removal{path};
-    return read_handed([&] { return read_score(path); });
+    return read_handed([&] { return parse_score_file(path); });
 }
 
 #else
@@ -93,7 +93,7 @@ Score read_score_text(const std::string& text) {
             feeder.join();
         }
     } join{feeder, reading};
-    return read_handed([&] { return read_score(path_of_descriptor(reading.get())); });
+    return read_handed([&] { return parse_score_file(path_of_descriptor(reading.get())); });
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "rules/checks.h"
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,12 +27,17 @@ std::string samples_and_seconds(std::uint64_t samples) {
                                   const ScoreSource* source) {
     const std::string reason =
         "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
-    const auto line = source ? source->line_of_note(index) : std::nullopt;
-    if (line) {
-        throw ScoreError("Line " + std::to_string(*line) + ": " + reason, source->name(), line);
+    const std::string& name = source ? source->name() : score.source;
+    std::optional<std::size_t> line;
+    if (source) {
+        line = source->line_of_note(index);
+    } else if (index < score.lines.size()) {
+        line = static_cast<std::size_t>(score.lines[index]);
     }
-    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason,
-                     source ? source->name() : "", std::nullopt);
+    if (line) {
+        throw ScoreError("Line " + std::to_string(*line) + ": " + reason, name, line);
+    }
+    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
 }
 
 template <class Value>
@@ -49,6 +55,8 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 }
 
 }  // namespace
+
+TooLong::~TooLong() = default;
 
 std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
                              const ScoreSource* source) {

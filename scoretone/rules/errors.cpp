@@ -27,11 +27,15 @@ ScoreError::ScoreError(const std::string& message, std::string source,
                        std::optional<std::size_t> line)
     : std::runtime_error(message), source_(std::move(source)), line_(line) {}
 
+ScoreError::~ScoreError() = default;
+
 FileError::FileError(Action action, const std::string& path, int error_number)
     : std::runtime_error(library_wording(action, path)),
       action_(action),
       path_(path),
       error_number_(error_number) {}
+
+FileError::~FileError() = default;
 
 std::string FileError::explanation() const {
     static constexpr const char* verbs[] = {"cannot open", "cannot read", "cannot write"};

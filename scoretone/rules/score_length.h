@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <scoretone/scoretone.h>
+
 #include "rendering/render.h"
 #include "input/score.h"
 
@@ -11,10 +13,9 @@ namespace scoretone {
 
 constexpr float sample_rate = 44100.0f;  // samples per second of every sound
 
-// The samples that create_note makes of a note `seconds` long: seconds times 44100 in
-// single precision, truncated toward zero. None when that product is NaN, -1 or less, or
-// 2^31 or more, which create_note refuses.
-std::optional<std::int32_t> note_length(float seconds);
+// note_length(seconds), in the public header: seconds times sample_rate in single
+// precision, truncated toward zero; none when that product is NaN, -1 or less, or 2^31 or
+// more, which create_note refuses.
 
 // The samples of the whole sound of `score`; a note without a length adds nothing. Counted
 // in 64 bits, so that no score's total wraps where a size is 32 bits (WebAssembly).

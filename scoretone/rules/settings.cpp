@@ -95,6 +95,8 @@ Integer parsed_count(Setting setting, const std::string& text, Integer max) {
 SettingError::SettingError(Setting setting, const std::string& reason)
     : std::runtime_error(name_of(setting) + (" " + reason)), setting_(setting), reason_(reason) {}
 
+SettingError::~SettingError() = default;
+
 const char* name_of(Setting setting) {
     switch (setting) {
         case Setting::unit:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, then builds and runs a program that uses
-# both libraries through find_package, through pkg-config, and through add_subdirectory,
+# the libraries (tonewright and staffreader, and scoretone over them) through find_package, through pkg-config, and through add_subdirectory,
 # runs the installed score2wav, and checks that its manual page and LICENSE came along.
 # usage: install_and_consume.sh BUILD_DIR PROJECT_DIR SOURCE_DIR
 set -euo pipefail
@@ -28,6 +28,9 @@ check() {
 cmake -S "$project_dir" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cmake-build" >/dev/null
 check "$work/cmake-build/consumer" "$work/find_package.wav"
+check "$work/cmake-build/scoretone_consumer" "$work/find_package_scoretone.wav"
+cmp "$work/find_package_scoretone.wav" "$work/find_package.wav" ||
+  { echo "FAIL: scoretone wrote other bytes than the two libraries" >&2; exit 1; }
 
 export PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig
 read -ra flags <<< "$(pkg-config --cflags --libs tonewright staffreader)"
@@ -35,10 +38,15 @@ read -ra flags <<< "$(pkg-config --cflags --libs tonewright staffreader)"
 c++ -std=c++17 "$project_dir/main.cpp" "${flags[@]}" -Wl,-rpath,"$work/prefix/lib" \
     -o "$work/pkg-config-consumer"
 check "$work/pkg-config-consumer" "$work/pkg-config.wav"
+read -ra flags <<< "$(pkg-config --cflags --libs scoretone)"
+c++ -std=c++17 "$project_dir/scoretone_consumer.cpp" "${flags[@]}" -Wl,-rpath,"$work/prefix/lib" \
+    -o "$work/pkg-config-scoretone-consumer"
+check "$work/pkg-config-scoretone-consumer" "$work/pkg-config-scoretone.wav"
 
 cmake -S "$project_dir" -B "$work/subdirectory-build" -DSCORETONE_SOURCE_DIR="$source_dir" >/dev/null
 cmake --build "$work/subdirectory-build" >/dev/null
 check "$work/subdirectory-build/consumer" "$work/add_subdirectory.wav"
+check "$work/subdirectory-build/scoretone_consumer" "$work/add_subdirectory_scoretone.wav"
 
 # The installed score2wav runs without LD_LIBRARY_PATH and has its manual page.
 score2wav=$work/prefix/bin/score2wav

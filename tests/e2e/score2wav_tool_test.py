@@ -94,8 +94,8 @@ class AtomicOutput(Workspace):
     def test_write_cut_short_keeps_the_old_file(self):
         with open(self.out, "wb") as old:
             old.write(b"previous render")
-        # The streamed road knows the system's reason; save_audio, on the plain one, does not.
-        roads = [(["--jobs", "2"], ": File too large"), (["--jobs", "1"], "")]
+        # Every job count streams, and so knows the system's reason.
+        roads = [(["--jobs", "2"], ": File too large"), (["--jobs", "1"], ": File too large")]
         for (options, reason), ignore_signal in itertools.product(roads, (True, False)):
             def limit(ignore_signal=ignore_signal):
                 resource.setrlimit(resource.RLIMIT_FSIZE, (10240, 10240))
@@ -253,10 +253,10 @@ class Limits(Workspace):
 
     @unittest.skipIf(SANITIZED, "sanitizers need all of the address space")
     def test_out_of_memory_says_how_much_the_score_needs(self):
-        # The plain road holds 14 bytes a sample; the streamed one, the renderings of the
-        # score's distinct notes, each at least its float and its 16-bit samples.
+        # Every job count streams: it holds the renderings of the score's distinct notes,
+        # each at least its float and its 16-bit samples.
         cases = [
-            ("A 4 45352\n", ["--jobs", "1"], 500005792, 14),
+            ("A 4 45352\n", ["--jobs", "1"], 500005792, 6),
             ("A 4 45352\n", [], 500005792, 6),
             # 2,147,482,880 and 749 samples: the most a WAV file holds, so not refused.
             ("C 4 48695757\nC 4 17\n", ["--unit", "0.001"], MAX_WAV_SAMPLES, 6),
@@ -272,10 +272,7 @@ class Limits(Workspace):
                 self.assertTrue(message, stderr)
                 self.assertEqual(int(message[1]), samples)
                 least = -(-samples * bytes_per_sample // (1 << 20))
-                if bytes_per_sample == 14:
-                    self.assertEqual(int(message[2]), least)
-                else:
-                    self.assertGreaterEqual(int(message[2]), least)
+                self.assertGreaterEqual(int(message[2]), least)
                 self.assertEqual(os.listdir(self.outputs), [])
 
 
@@ -299,7 +296,9 @@ class Progress(Workspace):
     @classmethod
     def write_notes(cls, path, count):
         with open(path, "w", encoding="ascii") as score:
-            score.write("".join(f"{cls.NAMES[i % 6]} 4 8\n" for i in range(count)))
+            # Each note distinct, so that no rendering is reused.
+            score.write("".join(f"{cls.NAMES[i % 6]} {i // 6 % 9} {8 + i // 54}\n"
+                                for i in range(count)))
         return path
 
     @staticmethod

@@ -1,13 +1,13 @@
 """Checks what each shared library exports, imports and runs at load time.
 
-usage: check_exports.py LIBTONEWRIGHT LIBSTAFFREADER
+usage: check_exports.py LIBTONEWRIGHT LIBSTAFFREADER LIBSCORETONE
 """
 import re
 import subprocess
 import sys
 import unittest
 
-TONEWRIGHT, STAFFREADER = sys.argv[1], sys.argv[2]
+TONEWRIGHT, STAFFREADER, SCORETONE = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
 def symbols(library, *flags):
@@ -39,6 +39,21 @@ class Exports(unittest.TestCase):
     def test_staffreader_exports_parse_music_file_only(self):
         self.assertEqual(exported_names(STAFFREADER), ["parse_music_file"])
 
+    def test_scoretone_exports_its_own_namespace_only(self):
+        names = exported_names(SCORETONE)
+        own = re.compile(r"^(?:typeinfo for |typeinfo name for |vtable for )?scoretone::")
+        self.assertEqual([n for n in names if not own.match(n)], [])
+        for name in ("scoretone::score2wav", "scoretone::write_wav", "scoretone::read_score",
+                     "typeinfo for scoretone::ScoreError", "typeinfo for scoretone::FileError",
+                     "typeinfo for scoretone::SettingError", "typeinfo for scoretone::TooLong"):
+            self.assertIn(name, names)
+
+    def test_scoretone_hides_its_internals(self):
+        names = exported_names(SCORETONE)
+        for hidden in ("scoretone::stream_wav", "scoretone::ScoreSource", "scoretone::OutputFile",
+                       "scoretone::render_score_in_parallel"):
+            self.assertFalse([n for n in names if n.startswith(hidden)], hidden)
+
     def test_tonewright_does_no_work_at_load(self):
         self.assertEqual([s for s in symbols(TONEWRIGHT) if "_GLOBAL__sub_I_" in s], [])
         self.assertNotIn("std::ios_base::Init::Init()", imports(TONEWRIGHT))
@@ -56,6 +71,7 @@ class Exports(unittest.TestCase):
     def test_each_library_carries_its_major_version_in_its_soname(self):
         self.assertEqual(dynamic_entries(TONEWRIGHT, "SONAME"), ["libtonewright.so.1"])
         self.assertEqual(dynamic_entries(STAFFREADER, "SONAME"), ["libstaffreader.so.1"])
+        self.assertEqual(dynamic_entries(SCORETONE, "SONAME"), ["libscoretone.so.1"])
 
 
 if __name__ == "__main__":

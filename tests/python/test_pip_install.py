@@ -27,7 +27,7 @@ def test_pip_installs_a_self_contained_package_offline(tmp_path):
     assert loaded.startswith(str(venv)), loaded
     bundled = sorted(name for name in os.listdir(os.path.dirname(loaded))
                      if name.startswith("lib"))
-    assert bundled == ["libstaffreader.so.1", "libtonewright.so.1"]
+    assert bundled == ["libscoretone.so.1", "libstaffreader.so.1", "libtonewright.so.1"]
     versions = subprocess.run(
         [python, "-c", "import importlib.metadata, scoretone; "
                        "print(importlib.metadata.version('scoretone'), scoretone.__version__)"],

@@ -11,7 +11,7 @@
 #include <scoretone/tonewright.h>
 
 #include "rendering/render_plan.h"
-#include "rendering/jobs.h"
+#include "rendering/parallel_render.h"
 #include "rules/score_length.h"
 
 #include "road_fixtures.h"
@@ -40,10 +40,11 @@ TEST(Render, TheWindowedScoreCrossesWindows) {
 
 TEST(Render, EveryJobCountGivesThePlainRoadsSamples) {
     const Score score = windowed_score();
-    const std::vector<float> plain = scoretone::render(score, windowed_settings, 1);
+    const std::vector<float> plain = scoretone::render_score(score, windowed_settings);
     EXPECT_EQ(plain.size(), scoretone::score_length(score, windowed_settings));
-    for (const unsigned jobs : {2u, 3u, 4u, 8u, 16u}) {
-        EXPECT_EQ(scoretone::render(score, windowed_settings, jobs), plain) << jobs << " jobs";
+    for (const unsigned jobs : {1u, 2u, 3u, 4u, 8u, 16u}) {
+        EXPECT_EQ(scoretone::render_score_in_parallel(score, windowed_settings, jobs), plain)
+            << jobs << " jobs";
     }
 }
 
@@ -81,7 +82,7 @@ TEST(ScoreLength, CountsEveryNoteAsTheRoadRendersIt) {
     }
     const Score longest{{Note::A}, {4}, {1}};
     EXPECT_FALSE(scoretone::note_length(scoretone::note_request(longest, 0, {48695.7734375f, 1}).seconds));
-    EXPECT_THROW(scoretone::render(longest, {48695.7734375f, 1}, 4), std::length_error);
+    EXPECT_THROW(scoretone::render_score_in_parallel(longest, {48695.7734375f, 1}, 4), std::length_error);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void write_file(const std::string& path, const std::string& text) {
 TEST(ScoreText, ReadsAsTheSameFileWould) {
     const std::string path = temporary_path("mixed.txt");
     write_file(path, mixed);
-    const scoretone::Score from_file = scoretone::read_score(path);
+    const scoretone::Score from_file = scoretone::parse_score_file(path);
     const scoretone::Score from_text = scoretone::read_score_text(mixed);
     EXPECT_EQ(from_text.notes, from_file.notes);
     EXPECT_EQ(from_text.heights, from_file.heights);

@@ -30,7 +30,7 @@ using road_fixtures::saved_by_save_audio;
 
 // The plain road and save_audio: what every streamed file must equal.
 std::string plain_file(const Score& score, const scoretone::RenderSettings& settings) {
-    return saved_by_save_audio(scoretone::render(score, settings, 1));
+    return saved_by_save_audio(scoretone::render_score(score, settings));
 }
 
 using Stream = std::function<void(scoretone::ByteSink&)>;
@@ -98,7 +98,7 @@ void expect_streams_as_plain_road(const Score& score, const scoretone::RenderSet
 
 TEST(StreamWav, SampleScoresAsThePlainRoadAndSaveAudio) {
     for (const auto& entry : std::filesystem::directory_iterator(SCORES_DIR)) {
-        const Score score = scoretone::read_score(entry.path().string());
+        const Score score = scoretone::parse_score_file(entry.path().string());
         expect_streams_as_plain_road(score, {}, {1, 4}, entry.path().filename().string());
     }
 }

@@ -1,23 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
+#include <scoretone/scoretone.h>
 
 #include "options.h"
 
 namespace score2wav {
 
-// What a conversion did, for the summary.
-struct Converted {
-    std::string output_name;  // the path as given, or "standard output"
-    bool to_standard_output;
-    std::size_t notes;
-    std::uint64_t samples;
-};
-
-// Reads the score once, checks every note and the length before anything is rendered,
-// renders it and writes the WAV file, replacing OUT only once it is complete.
-Converted convert(const Options& options);
+// Converts the score as the options ask, with the progress line where it is wanted and the
+// hidden temporary removed on a signal.
+scoretone::Conversion convert(const Options& options);
 
 }  // namespace score2wav

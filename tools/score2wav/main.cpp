@@ -12,13 +12,10 @@
 
 #include <unistd.h>
 
-#include "rules/errors.h"
-#include "rules/printable.h"
-#include "rules/score_length.h"
+#include <scoretone/scoretone.h>
 
 #include "conversion.h"
 #include "options.h"
-#include "output.h"
 #include "summary.h"
 
 namespace {
@@ -48,14 +45,12 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        if (score2wav::is_standard_output(options.output_path)) {
-            const std::string refusal = score2wav::standard_output_refusal();
-            if (!refusal.empty()) {
-                std::cerr << "score2wav: " << refusal << '\n';
-                return exit_usage;
-            }
+        const std::string refusal = scoretone::standard_output_refusal(options.output_path);
+        if (!refusal.empty()) {
+            std::cerr << "score2wav: " << refusal << '\n';
+            return exit_usage;
         }
-        const score2wav::Converted done = score2wav::convert(options);
+        const scoretone::Conversion done = score2wav::convert(options);
         if (!options.quiet) {
             score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
                                      done.samples);
@@ -67,6 +62,9 @@ int main(int argc, char** argv) {
     } catch (const score2wav::UsageError& error) {
         std::cerr << "score2wav: " << error.what() << '\n' << score2wav::try_help;
         return exit_usage;
+    } catch (const scoretone::OutOfMemory& error) {
+        std::cerr << "score2wav: " << error.what() << '\n';
+        return exit_failure;
     } catch (const std::bad_alloc&) {
         std::cerr << "score2wav: out of memory\n";
         return exit_failure;

@@ -4,8 +4,7 @@
 #include <exception>
 #include <sstream>
 
-#include "rendering/jobs.h"
-#include "rules/score_length.h"
+#include <scoretone/scoretone.h>
 
 namespace score2wav {
 
@@ -43,7 +42,7 @@ UsageError unknown_option(const std::string& option) {
 class Parser {
 public:
     explicit Parser(const std::vector<std::string>& args) : args_(args) {
-        options_.jobs = scoretone::default_jobs();
+        options_.settings.jobs = scoretone::default_jobs();
     }
 
     Options parse() {
@@ -143,13 +142,13 @@ private:
     void set(scoretone::Setting setting, const std::string& value) {
         switch (setting) {
             case scoretone::Setting::unit:
-                options_.render.unit = scoretone::parse_unit(value);
+                options_.settings.unit = scoretone::parse_unit(value);
                 break;
             case scoretone::Setting::harmonics:
-                options_.render.harmonics = scoretone::parse_harmonics(value);
+                options_.settings.harmonics = scoretone::parse_harmonics(value);
                 break;
             case scoretone::Setting::jobs:
-                options_.jobs = scoretone::parse_jobs(value);
+                options_.settings.jobs = scoretone::parse_jobs(value);
                 break;
         }
     }
@@ -187,12 +186,12 @@ std::string option_of(scoretone::Setting setting) {
 }
 
 std::string usage() {
-    const scoretone::RenderSettings defaults;
+    const scoretone::Settings defaults;
     std::ostringstream text;
     text << "usage: score2wav [OPTION]... SCORE OUT.wav\n"
          << "       score2wav --help | --version\n"
          << "Renders the score file SCORE, one note per line, to OUT.wav\n"
-         << "(16-bit mono PCM at " << scoretone::sample_rate << " Hz). SCORE \"-\" reads standard input,\n"
+         << "(16-bit mono PCM at " << scoretone::samples_per_second() << " Hz). SCORE \"-\" reads standard input,\n"
          << "OUT.wav \"-\" writes standard output; \"--\" ends the options.\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rendering/render.h"
-#include "rules/settings.h"
+#include <scoretone/scoretone.h>
 
 namespace score2wav {
 
@@ -16,8 +15,7 @@ struct Options {
     Action action = Action::convert;
     std::string score_path;   // "-" reads standard input
     std::string output_path;  // "-" writes standard output
-    scoretone::RenderSettings render;
-    unsigned jobs = 1;       // threads that render notes; 1 takes the plain road, note by note
+    scoretone::Settings settings;  // its jobs start as default_jobs()
     bool quiet = false;      // nothing printed on success
     bool progress = false;   // the progress line even when standard error is no terminal
 };

@@ -54,10 +54,6 @@ ProgressLine::~ProgressLine() {
     }
 }
 
-scoretone::NotesRendered ProgressLine::counter() {
-    return [this](std::size_t notes) { done_.fetch_add(notes, std::memory_order_relaxed); };
-}
-
 void ProgressLine::show() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (wake_.wait_for(lock, first_draw, [this] { return finished_; })) {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "rendering/render.h"
 
 namespace score2wav {
 
@@ -22,8 +21,8 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // What the road calls as notes are rendered, from any thread.
-    scoretone::NotesRendered counter();
+    // Counts `notes` more as rendered; from any thread.
+    void add(std::size_t notes) { done_.fetch_add(notes, std::memory_order_relaxed); }
 
 private:
     void show();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <limits.h>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace score2wav {
@@ -69,16 +68,6 @@ void remove_on_signal(const std::string& temporary, const std::string& folder) {
     install_once();
     keep(temporary_path, temporary);
     keep(folder_path, folder);
-}
-
-SignalsHeld::SignalsHeld() {
-    const sigset_t set = ending_set();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-SignalsHeld::~SignalsHeld() {
-    const sigset_t set = ending_set();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace score2wav

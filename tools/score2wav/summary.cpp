@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "rules/score_length.h"
+#include <scoretone/scoretone.h>
 
 namespace score2wav {
 
@@ -35,13 +35,13 @@ std::string clock_length(std::uint64_t hundredths) {
 
 std::string summary_line(const std::string& output_name, std::size_t notes,
                          std::size_t samples) {
-    const auto rate = static_cast<std::uint64_t>(scoretone::sample_rate);
+    const auto rate = static_cast<std::uint64_t>(scoretone::samples_per_second());
     const std::uint64_t hundredths = (std::uint64_t{samples} * 100 + rate / 2) / rate;
     std::ostringstream line;
     line << output_name << ": " << notes << (notes == 1 ? " note, " : " notes, ");
     // Which form follows the rounded length, so that 59.999 s is "1:00.00", never "60 s".
     if (hundredths < minute) {
-        line << static_cast<double>(samples) / scoretone::sample_rate << " s";
+        line << static_cast<double>(samples) / scoretone::samples_per_second() << " s";
     } else {
         line << clock_length(hundredths);
     }

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace scoretone {
+
+// Holds SIGINT, SIGTERM and SIGHUP back on the calling thread while it lives, so that a
+// temporary is never made or renamed between a signal and a handler's removal of it.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+}  // namespace scoretone

@@ -1,0 +1,75 @@
+// The public functions of the library that write files: a WAV file replaced only once
+// complete, and score2wav's whole conversion.
+
+#include <scoretone/scoretone.h>
+
+#include <new>
+#include <string>
+
+#include "output/destination.h"
+#include "output/output_file.h"
+#include "output/wav_output.h"
+#include "pipeline/pipeline.h"
+#include "rules/checks.h"
+
+namespace scoretone {
+
+namespace {
+
+void stream_to_destination(const Score& score, const Job& job, Destination& destination,
+                           const Hooks& hooks) {
+    FileSink sink(destination.descriptor(), destination.given_path(), hooks.interruption_point);
+    stream_to(score, job, sink, hooks);
+    destination.commit();
+}
+
+}  // namespace
+
+OutOfMemory::OutOfMemory(std::uint64_t samples, std::uint64_t bytes) {
+    constexpr std::uint64_t mebibyte = 1 << 20;
+    message_ = "out of memory: the score's " + std::to_string(samples) + " samples need " +
+               std::to_string((bytes + mebibyte - 1) / mebibyte) + " MiB to be rendered";
+}
+
+OutOfMemory::~OutOfMemory() = default;
+
+const char* OutOfMemory::what() const noexcept {
+    return message_.c_str();
+}
+
+void write_wav(const Score& score, const Settings& settings, const std::string& path,
+               const Hooks& hooks) {
+    const Job job = job_of(settings);
+    Destination destination(path, hooks.temporary_files);
+    stream_to_destination(score, job, destination, hooks);
+}
+
+void save_sound(const std::vector<float>& sound, const std::string& path) {
+    OutputFile file(path);
+    save_audio_through(file.descriptor(), sound, path);
+    file.commit();
+}
+
+std::string standard_output_refusal(const std::string& wav_path) {
+    return is_standard_output(wav_path) ? standard_output_refusal() : "";
+}
+
+Conversion score2wav(const std::string& score_path, const std::string& wav_path,
+                     const Settings& settings, const Hooks& hooks) {
+    const Job job = job_of(settings);
+    const ScoreSource source = source_of(score_path);
+    const Score score = source.read();
+    const std::uint64_t samples = checked_length(score, job.render, &source);
+    if (hooks.checked) {
+        hooks.checked(score.notes.size(), samples);
+    }
+    Destination destination(wav_path, hooks.temporary_files);
+    try {
+        stream_to_destination(score, job, destination, hooks);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(samples, stream_memory(score, job));
+    }
+    return {score.notes.size(), samples, destination.is_standard_output(), destination.name()};
+}
+
+}  // namespace scoretone

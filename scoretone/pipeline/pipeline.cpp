@@ -1,0 +1,45 @@
+#include "pipeline/pipeline.h"
+
+#include <string>
+
+#include "rendering/parallel_render.h"
+#include "rendering/stream_wav.h"
+
+namespace scoretone {
+
+Job job_of(const Settings& settings) {
+    Job job;
+    job.render.unit = checked_unit(settings.unit, std::to_string(settings.unit));
+    job.render.harmonics =
+        checked_harmonics(settings.harmonics, std::to_string(settings.harmonics));
+    job.jobs = settings.jobs == 0 ? default_jobs()
+                                  : checked_jobs(settings.jobs, std::to_string(settings.jobs));
+    return job;
+}
+
+ScoreSource source_of(const std::string& path) {
+    return path == "-" ? ScoreSource::standard_input() : ScoreSource::open(path);
+}
+
+Score read_with_lines(const ScoreSource& source) {
+    Score score = source.read();
+    const std::vector<std::size_t> lines = source.note_lines();
+    score.lines.assign(lines.begin(), lines.end());
+    score.source = source.name();
+    return score;
+}
+
+std::vector<float> render_sound(const Score& score, const Job& job, const Hooks& hooks) {
+    return render_score_in_parallel(score, job.render, job.jobs, hooks.notes_rendered,
+                                    hooks.interruption_point);
+}
+
+void stream_to(const Score& score, const Job& job, ByteSink& sink, const Hooks& hooks) {
+    stream_wav(score, job.render, job.jobs, sink, hooks.notes_rendered, hooks.interruption_point);
+}
+
+std::uint64_t stream_memory(const Score& score, const Job& job) {
+    return stream_wav_memory(score, job.render, job.jobs);
+}
+
+}  // namespace scoretone

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "output/byte_sink.h"
+#include "pipeline/pipeline.h"
+#include "rendering/render.h"
+
+namespace {
+
+using scoretone::Score;
+
+TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
+    struct Case {
+        scoretone::Settings settings;
+        const char* error;  // "" for none
+    };
+    const Case cases[] = {
+        {{0.25f, 8, 0}, ""},
+        {{0.25f, 8, 1}, ""},
+        {{0.0f, 8, 1}, "unit must be"},
+        {{0.25f, 0, 1}, "harmonics must be"},
+        {{0.25f, 8, scoretone::max_jobs + 1}, "jobs must be"},
+    };
+    for (const Case& c : cases) {
+        if (*c.error == '\0') {
+            const scoretone::Job job = scoretone::job_of(c.settings);
+            EXPECT_EQ(job.jobs, c.settings.jobs == 0 ? scoretone::default_jobs() : 1u);
+            continue;
+        }
+        try {
+            scoretone::job_of(c.settings);
+            ADD_FAILURE() << c.error;
+        } catch (const scoretone::SettingError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << error.what();
+        }
+    }
+}
+
+TEST(Pipeline, OneJobGivesThePlainRoadsSamplesAndBytes) {
+    const Score score = scoretone::parse_score("A 4 1\nC 3 2\nA 4 1\n");
+    const scoretone::Job one = scoretone::job_of({0.25f, 4, 1});
+    EXPECT_EQ(scoretone::render_sound(score, one, {}), scoretone::render_score(score, one.render));
+    scoretone::MemorySink single;
+    scoretone::MemorySink many;
+    scoretone::stream_to(score, one, single, {});
+    scoretone::stream_to(score, scoretone::job_of({0.25f, 4, 3}), many, {});
+    EXPECT_EQ(single.bytes(), many.bytes());
+}
+
+TEST(Pipeline, AReadScoreNamesTheLineOfANoteWithoutSamples) {
+    const Score score = scoretone::parse_score("# a comment\nA 4 1\n\nC 3 2000000000\n");
+    EXPECT_EQ(score.lines, (std::vector<std::int32_t>{2, 4}));
+    try {
+        scoretone::checked_length(score, scoretone::Settings{});
+        ADD_FAILURE();
+    } catch (const scoretone::ScoreError& error) {
+        EXPECT_EQ(error.line(), 4u);
+        EXPECT_EQ(std::string(error.what()).rfind("Line 4: duration 2000000000", 0), 0u);
+    }
+}
+
+}  // namespace
