@@ -11,7 +11,6 @@
 
 #include "output/batched_writer.h"
 #include "rendering/in_score_order.h"
-#include "output/pcm16.h"
 #include "rendering/render_plan.h"
 #include "rules/score_length.h"
 #include "output/wav_header.h"
@@ -21,14 +20,13 @@ namespace scoretone {
 namespace {
 
 using Pcm16 = std::vector<unsigned char>;
-
-constexpr std::uint64_t bytes_per_sample = 2;
+using wav_format::bytes_per_sample;
 
 Pcm16 render_pcm16(const NoteRequest& note) {
     const std::vector<float> samples =
         create_note(note.note, note.height, note.seconds, note.harmonics);
     Pcm16 bytes(samples.size() * bytes_per_sample);
-    to_pcm16_bytes(samples.data(), samples.size(), bytes.data());
+    wav_format::put_pcm16(samples.data(), samples.size(), bytes.data());
     return bytes;
 }
 

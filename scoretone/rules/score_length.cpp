@@ -2,14 +2,6 @@
 
 namespace scoretone {
 
-std::optional<std::int32_t> note_length(float seconds) {
-    const float product = seconds * sample_rate;
-    if (!(product > -1.0f) || product >= 2147483648.0f) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(product);
-}
-
 std::uint64_t score_length(const Score& score, const RenderSettings& settings) {
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
