@@ -3,7 +3,6 @@
 // highest partial, and brightness is the level in decibels below the loudest bin.
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
-import { sampleRate } from './wav.js';
 
 const frameSize = 2048;
 const bins = frameSize / 2;
@@ -115,7 +114,7 @@ export function drawSpectrogram(canvas, take) {
       highest = Math.max(highest, i % bins);
     }
   });
-  const hzPerBin = sampleRate / frameSize;
+  const hzPerBin = take.sampleRate / frameSize;
   const topBin = Math.min(bins, Math.max(Math.ceil(lowestTopHz / hzPerBin),
     Math.ceil(highest * 1.1)));
 

@@ -1,7 +1,7 @@
 // A render's result kept with the text and the download name it was rendered from, so that
 // the name, the drawings and the lines followed belong to the sound, whatever the editor
 // holds by the time it arrives.
-import { sampleRate, samplesOfWav } from './wav.js';
+import { sampleRateOfWav, samplesOfWav } from './wav.js';
 
 export class Take {
   // `score` is the score as the libraries read it: per note its pitch class (`notes`),
@@ -12,7 +12,8 @@ export class Take {
     this.score = score;
     this.text = text;
     this.name = name;
-    this.duration = samples / sampleRate;
+    this.sampleRate = sampleRateOfWav(wav);
+    this.duration = samples / this.sampleRate;
     this.sound = samplesOfWav(wav);
     // Where each note starts, in samples, and where the last one ends.
     this.starts = new Float64Array(score.lengths.length + 1);
@@ -27,7 +28,7 @@ export class Take {
 
   // The index of the note sounding at `seconds`, or -1 outside the sound.
   noteAt(seconds) {
-    const sample = Math.floor(seconds * sampleRate);
+    const sample = Math.floor(seconds * this.sampleRate);
     if (!(sample >= 0 && sample < this.samples)) {
       return -1;
     }
