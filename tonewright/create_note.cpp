@@ -1,15 +1,16 @@
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <huge_pages.h>
+#include <wav_format.h>
 #include "pitch.h"
 #include "tonewright.h"
 
 namespace {
 
-constexpr float sample_rate = 44100.0f;
 constexpr float two_pi = 6.2831855f;
 constexpr int fade_length = 220;
 
@@ -21,14 +22,12 @@ void check_note(Note note) {
     }
 }
 
-// The product is truncated toward zero. A product of -1 or less, NaN, or one that no
-// 32-bit count can hold is refused before the conversion, which would be undefined.
 int sample_count(float duration) {
-    const float product = duration * sample_rate;
-    if (!(product > -1.0f) || product >= 2147483648.0f) {
+    const std::optional<std::int32_t> count = wav_format::sample_count(duration);
+    if (!count) {
         throw std::length_error("create_note: duration gives no valid sample count");
     }
-    return static_cast<int>(product);
+    return *count;
 }
 
 // Adds partial h, at h times the fundamental with amplitude 1/h, to every sample. Its
@@ -45,7 +44,7 @@ template <bool find_peak>
     const float angular = two_pi * partial_frequency;
     float peak = 0.0f;
     for (int i = 0; i < n; ++i) {
-        const float phase = (angular * static_cast<float>(i)) / sample_rate;
+        const float phase = (angular * static_cast<float>(i)) / wav_format::float_sample_rate;
         const float sample = amplitude * std::sin(phase) + sound[i];
         sound[i] = sample;
         if (find_peak) {

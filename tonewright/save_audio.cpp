@@ -4,6 +4,7 @@
 
 #include "audio_file.h"
 #include <huge_pages.h>
+#include <wav_format.h>
 #include "tonewright.h"
 
 void save_audio(std::string path, const std::vector<float>& sound) {
@@ -12,7 +13,7 @@ void save_audio(std::string path, const std::vector<float>& sound) {
     AudioFile<float>::AudioBuffer channels(1);
     channels.front() = huge_pages::copy_of(sound);
     file.setAudioBuffer(channels);
-    file.setSampleRate(44100);
+    file.setSampleRate(wav_format::sample_rate);
     file.setBitDepth(16);
     if (!file.save(path, AudioFileFormat::Wave)) {
         throw std::runtime_error("save_audio: failed to write \"" + path + "\"");

@@ -1,6 +1,7 @@
 // Takes the README's picture of the playground after it rendered its first sample score,
 // with the player seeked into its seventh bar:
-//   node screenshot.mjs [SITE_DIR] [OUT.png]   (defaults ../build/web/site, screenshot.png)
+//   NODE_PATH=../build/release/web-tests-npm/node_modules node screenshot.mjs [SITE_DIR] [OUT.png]
+// (defaults ../build/web/site, screenshot.png), with the npm packages the release build installs.
 import { launchBrowser, openPage, render, seek, startServer } from './tests/harness.mjs';
 
 const [site = '../build/web/site', out = 'screenshot.png'] = process.argv.slice(2);

@@ -28,7 +28,7 @@ std::vector<float> test_sound(int samples) {
 // of 2N bytes, which are written with one write. No header.
 bool write_pcm16(const std::string& path, const std::vector<float>& sound, std::int16_t* pcm) {
     for (std::size_t i = 0; i < sound.size(); ++i) {
-        pcm[i] = audio_file_detail::to_pcm16(sound[i]);
+        pcm[i] = wav_format::to_pcm16(sound[i]);
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {

@@ -49,7 +49,6 @@ dask, distributed, tqdm = _import_or_explain(("dask", "python3-distributed"),
 
 MANIFEST = "manifest.csv"
 COLUMNS = ("score", "wav", "status", "notes", "samples", "seconds", "worker", "error")
-SAMPLE_RATE = 44100
 EXIT_FAILED = 1
 EXIT_INTERRUPTED = 128 + signal.SIGINT
 
@@ -164,7 +163,8 @@ def _skipped(job):
     samples = complete_wav_samples(job.wav_path)
     if samples is None:
         return None
-    return ScoreResult(job.score, job.wav, "skipped", None, samples, samples / SAMPLE_RATE, "", "")
+    return ScoreResult(job.score, job.wav, "skipped", None, samples,
+                       samples / scoretone.SAMPLE_RATE, "", "")
 
 
 # --- What runs on a worker ---------------------------------------------------------------
@@ -357,7 +357,7 @@ class _Run:
             if error:
                 return _failed(job, error, worker)
             return ScoreResult(job.score, job.wav, "rendered", notes, samples,
-                               samples / SAMPLE_RATE, worker, "")
+                               samples / scoretone.SAMPLE_RATE, worker, "")
         if future.status == "error":
             error = future.exception()
             if not isinstance(error, distributed.KilledWorker):

@@ -19,8 +19,7 @@ namespace scoretone {
 namespace {
 
 using Pcm16 = std::vector<unsigned char>;
-
-constexpr std::uint64_t bytes_per_sample = 2;
+using wav_format::bytes_per_sample;
 
 std::uint64_t samples_of(const Score& score, std::size_t index, const RenderSettings& settings) {
     return static_cast<std::uint64_t>(

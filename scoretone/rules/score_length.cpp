@@ -3,11 +3,7 @@
 namespace scoretone {
 
 std::optional<std::int32_t> note_length(float seconds) {
-    const float product = seconds * sample_rate;
-    if (!(product > -1.0f) || product >= 2147483648.0f) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(product);
+    return wav_format::sample_count(seconds);
 }
 
 std::uint64_t score_length(const Score& score, const RenderSettings& settings) {

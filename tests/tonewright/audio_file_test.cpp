@@ -12,7 +12,7 @@
 namespace {
 
 TEST(AudioFile, WavSizesFitUpTo2147483629FramesOfOneChannel) {
-    using audio_file_detail::wav_sizes_fit;
+    using wav_format::wav_sizes_fit;
     EXPECT_TRUE(wav_sizes_fit(0, 1));
     EXPECT_TRUE(wav_sizes_fit(2147483629u, 1));
     EXPECT_FALSE(wav_sizes_fit(2147483630u, 1));

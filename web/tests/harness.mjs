@@ -3,10 +3,14 @@
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
+
+// The build installs puppeteer-core outside the source tree, in the folder that NODE_PATH
+// names; require() looks there, an import would not.
+const puppeteer = createRequire(import.meta.url)('puppeteer-core');
 
 // Set by CTest; the defaults suit a run from web/ after `cmake --workflow --preset web`.
 export const siteDir = process.env.SCORETONE_SITE ?? '../build/web/site';

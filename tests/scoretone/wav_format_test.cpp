@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "output/pcm16.h"
+#include <wav_format.h>
+
 #include "output/wav_header.h"
 
 #include "road_fixtures.h"
@@ -18,15 +20,23 @@ namespace {
 
 using road_fixtures::saved_by_save_audio;
 
-// Both conversions of `samples` give the data bytes of save_audio's file.
+// The 16-bit rule in the order it is stated: clamp to [-1, 1] (a NaN passes both bounds),
+// scale by 32767, truncate toward zero; a NaN is 0.
+std::int16_t clamped_then_scaled(float sample) {
+    const float scaled = std::max(std::min(sample, 1.0f), -1.0f) * 32767.0f;
+    return std::isnan(scaled) ? 0 : static_cast<std::int16_t>(scaled);
+}
+
+// The bulk conversion of `samples` gives the data bytes of save_audio's file, and each
+// sample the integer of the rule as stated.
 void expect_as_save_audio(const std::vector<float>& samples) {
     const std::string saved = saved_by_save_audio(samples);
     ASSERT_EQ(saved.size(), scoretone::wav_file_size(samples.size()));
     std::vector<unsigned char> bulk(2 * samples.size());
-    scoretone::to_pcm16_bytes(samples.data(), samples.size(), bulk.data());
+    wav_format::put_pcm16(samples.data(), samples.size(), bulk.data());
     ASSERT_EQ(std::string(bulk.begin(), bulk.end()), saved.substr(scoretone::wav_header_size));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto value = static_cast<std::uint16_t>(scoretone::to_pcm16(samples[i]));
+        const auto value = static_cast<std::uint16_t>(clamped_then_scaled(samples[i]));
         ASSERT_EQ(value & 0xFF, bulk[2 * i]) << "sample " << i << ": " << samples[i];
         ASSERT_EQ(value >> 8, bulk[2 * i + 1]) << "sample " << i << ": " << samples[i];
     }
