@@ -15,7 +15,7 @@ void save_wav(const std::string& path, const std::vector<float>& sound) {
 void stream_wav_file(const std::string& path, const scoretone::Score& score,
                      const scoretone::RenderSettings& settings, unsigned jobs,
                      const scoretone::InterruptionPoint& interruption_point) {
-    scoretone::OutputFile file(path);
+    scoretone::OutputFile file(path, interruption_point);
     scoretone::FileSink sink(file.descriptor(), path, interruption_point);
     scoretone::stream_wav(score, settings, jobs, sink, {}, interruption_point);
     file.commit();

@@ -89,8 +89,8 @@ bool is_standard_output(const std::string& path) {
 Destination::Destination(const std::string& path) : path_(path) {
     if (!score2wav::is_standard_output(path)) {
         const SignalsHeld held;
-        file_.emplace(path);
-        remove_on_signal(file_->temporary_name(), file_->private_folder());
+        file_.emplace(path, act_on_held_signals);
+        remove_on_signal(file_->temporary_name(), file_->private_folder(), file_->descriptor());
     }
 }
 
@@ -114,7 +114,7 @@ void Destination::commit() {
     if (file_) {
         const SignalsHeld held;
         file_->commit();
-        remove_on_signal("", "");
+        remove_on_signal("", "", -1);
     }
 }
 
