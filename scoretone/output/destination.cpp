@@ -28,18 +28,24 @@ bool is_standard_output(const std::string& path) {
            same_file(output, named);
 }
 
-Destination::Destination(const std::string& path, TemporaryFiles told)
+Destination::Destination(const std::string& path, TemporaryFiles told,
+                         const InterruptionPoint& interruption_point)
     : path_(path), told_(std::move(told)) {
     if (scoretone::is_standard_output(path)) {
         return;
     }
     if (!told_) {
-        file_.emplace(path);
+        file_.emplace(path, interruption_point);
         return;
     }
     const SignalsHeld held;
-    file_.emplace(path);
-    told_(file_->temporary_name(), file_->private_folder());
+    file_.emplace(path, [&interruption_point] {
+        act_on_held_signals();
+        if (interruption_point) {
+            interruption_point();
+        }
+    });
+    told_(file_->temporary_name(), file_->private_folder(), file_->descriptor());
 }
 
 std::string Destination::name() const {
@@ -60,7 +66,7 @@ void Destination::commit() {
     }
     const SignalsHeld held;
     file_->commit();
-    told_("", "");
+    told_("", "", -1);
 }
 
 std::string standard_output_refusal() {

@@ -8,17 +8,21 @@
 
 namespace scoretone {
 
-// Told the names of a hidden temporary, once it exists and ("", "") once it is gone.
-using TemporaryFiles = std::function<void(const std::string& temporary, const std::string& folder)>;
+// Told the names and descriptor of a hidden temporary, once it exists, and ("", "", -1) once
+// it is gone.
+using TemporaryFiles =
+    std::function<void(const std::string& temporary, const std::string& folder, int descriptor)>;
 
 // Where a WAV file goes: standard output for "-" and for any path that names the very file
 // standard output is open on (/dev/stdout, /proc/self/fd/1, the log it appends to); else the
 // file at the path, replaced only once complete (OutputFile). Where `told` is given, the
 // ending signals are held while a temporary is made or renamed, so that a handler that
-// removes the names it was told never misses one.
+// removes the names it was told never misses one. A FIFO with no reader yet is waited for
+// with `interruption_point` called meanwhile (and the held signals let act).
 class Destination {
 public:
-    Destination(const std::string& path, TemporaryFiles told);
+    Destination(const std::string& path, TemporaryFiles told,
+                const InterruptionPoint& interruption_point);
 
     bool is_standard_output() const { return !file_; }
     // How a summary names it: the path as given, or "standard output".

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +35,14 @@ std::string hidden_name(const std::string& target) {
     return target.substr(0, name) + "." + target.substr(name, name_kept) + ".XXXXXX";
 }
 
-// Whether the link at `link` may be followed: in a folder that every user may write, only
-// a link of the running user's or of the folder's owner, as the kernel rules for links in
-// such folders; anyone's link elsewhere.
-bool may_follow(const std::string& link) {
+// Whether the file at `path`, a link or anything else, may be used as it is (a link
+// followed, a FIFO or a device opened): in a folder that every user may write, only one of
+// the running user's or of the folder's owner, as the kernel rules for links and FIFOs in
+// such folders; anyone's elsewhere.
+bool may_use(const std::string& path) {
     struct stat folder {};
     struct stat own {};
-    if (stat(folder_of(link).c_str(), &folder) != 0 || lstat(link.c_str(), &own) != 0) {
+    if (stat(folder_of(path).c_str(), &folder) != 0 || lstat(path.c_str(), &own) != 0) {
         return false;
     }
     return !(folder.st_mode & S_IWOTH) || own.st_uid == geteuid() || own.st_uid == folder.st_uid;
@@ -54,7 +56,7 @@ std::string final_target(const std::string& path) {
     for (int hops = 0; hops < 40; ++hops) {
         std::vector<char> link(PATH_MAX + 1);
         const ssize_t length = readlink(target.c_str(), link.data(), PATH_MAX);
-        if (length <= 0 || !may_follow(target)) {
+        if (length <= 0 || !may_use(target)) {
             return target;
         }
         const std::string next(link.data(), static_cast<std::size_t>(length));
@@ -62,6 +64,9 @@ std::string final_target(const std::string& path) {
     }
     return target;
 }
+
+// How often a FIFO is tried again while it has no reader.
+constexpr int reader_wait_ms = 50;
 
 mode_t new_file_mode() {
     const mode_t mask = umask(0);
@@ -87,18 +92,18 @@ void OutputFile::make_private_folder() {
     temporary_ = folder + "/" + temporary_leaf;
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_target(path)) {
+OutputFile::OutputFile(const std::string& path, const InterruptionPoint& interruption_point)
+    : path_(path), target_(final_target(path)) {
     struct stat status {};
     const bool exists = stat(target_.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) {
+    if (exists && !S_ISREG(status.st_mode) && may_use(target_)) {
         direct_ = true;
-        file_ = Descriptor(open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-        if (file_.get() < 0) {
-            fail(errno);
-        }
+        open_in_place(S_ISFIFO(status.st_mode), interruption_point);
         return;
     }
-    const mode_t mode = exists ? status.st_mode & 07777 : new_file_mode();
+    // A file that may not be used in place is replaced as a regular one would be.
+    const mode_t mode = exists && S_ISREG(status.st_mode) ? status.st_mode & 07777
+                                                          : new_file_mode();
 #ifdef O_TMPFILE
     file_ = Descriptor(open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 #endif
@@ -115,11 +120,42 @@ OutputFile::OutputFile(const std::string& path) : path_(path), target_(final_tar
     }
 }
 
+// A FIFO's open waits for a reader. Given an interruption point, the wait is a non-blocking
+// open tried again every reader_wait_ms, the point called in between, so that a caller whose
+// signals are held can still act on them; else one blocking open, which a signal ends.
+void OutputFile::open_in_place(bool fifo, const InterruptionPoint& interruption_point) {
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
+    if (!interruption_point) {
+        file_ = Descriptor(open(target_.c_str(), flags));
+    } else {
+        for (;;) {
+            file_ = Descriptor(open(target_.c_str(), flags | O_NONBLOCK));
+            if (file_.get() >= 0 || !fifo || errno != ENXIO) {
+                break;
+            }
+            interruption_point();
+            poll(nullptr, 0, reader_wait_ms);
+        }
+        // The descriptor is written as a blocking one, as the plain open gives it.
+        if (file_.get() >= 0 &&
+            fcntl(file_.get(), F_SETFL, fcntl(file_.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+            fail(errno);
+        }
+    }
+    if (file_.get() < 0) {
+        fail(errno);
+    }
+}
+
 OutputFile::~OutputFile() {
     remove_private_folder();
 }
 
+// The file is closed before its name goes: a file system that keeps an open file's data
+// under a name of its own once unlinked (NFS, FUSE) would else leave it in the folder, and
+// the folder with it.
 void OutputFile::remove_private_folder() {
+    file_ = Descriptor();
     if (!private_folder_.empty()) {
         unlinkat(folder_.get(), temporary_leaf, 0);
         rmdir(private_folder_.c_str());
@@ -139,6 +175,11 @@ void OutputFile::commit() {
                    temporary_leaf, AT_SYMLINK_FOLLOW) != 0) {
             fail(errno);
         }
+    }
+    // Closed first: a file system may report a failed write only here, and the temporary's
+    // name then goes in the same order as on any failure.
+    if (close(file_.release()) != 0 && errno != EINTR) {
+        fail(errno);
     }
     if (renameat(folder_.get(), temporary_leaf, AT_FDCWD, target_.c_str()) != 0) {
         fail(errno);

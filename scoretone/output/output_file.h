@@ -3,22 +3,26 @@
 #include <string>
 
 #include "output/descriptors.h"
+#include "rendering/render.h"
 
 namespace scoretone {
 
 // A file being written in place of the one at `path`, so that a failure never leaves a
 // part of it there. A regular file, or a new one, is written beside its target (through a
-// symbolic link, dangling or not, the file it names; in a folder that every user may write,
-// only a link of the running user's or of the folder's owner is followed) as a temporary:
+// symbolic link, dangling or not, the file it names) as a temporary:
 // unnamed where the file system allows (O_TMPFILE), else in a hidden folder of its own,
 // ".NAME.XXXXXX/wav". It takes the old file's permission bits, or 0666 less the umask, and
 // replaces the target only on commit(). Only the descriptor is ever written: no name in the
 // target's folder is opened again. Any other kind of file (a device, a FIFO) is written
-// directly. Failures throw FileError(write) for `path`.
+// directly. In a folder that every user may write, only a link or another kind of file of
+// the running user's or of the folder's owner is followed or written directly; anyone
+// else's is replaced as a regular file is. Failures throw FileError(write) for `path`.
 class OutputFile {
 public:
-    explicit OutputFile(const std::string& path);
-    ~OutputFile();  // an uncommitted temporary is removed
+    // A FIFO with no reader is waited on; `interruption_point`, when given, is called every
+    // 50 ms meanwhile, and what it throws ends the wait.
+    explicit OutputFile(const std::string& path, const InterruptionPoint& interruption_point = {});
+    ~OutputFile();  // an uncommitted temporary is closed, then removed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -27,11 +31,12 @@ public:
     // remove; else "".
     const std::string& temporary_name() const { return temporary_; }
     const std::string& private_folder() const { return private_folder_; }
-    // Makes the complete file the one at the target.
+    // Makes the complete file the one at the target; the descriptor is closed.
     void commit();
 
 private:
     [[noreturn]] void fail(int error_number) const;
+    void open_in_place(bool fifo, const InterruptionPoint& interruption_point);
     void make_private_folder();
     void remove_private_folder();
 

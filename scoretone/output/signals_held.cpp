@@ -30,4 +30,11 @@ SignalsHeld::~SignalsHeld() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+void act_on_held_signals() {
+    const sigset_t set = ending_signals();
+    sigset_t held;
+    pthread_sigmask(SIG_UNBLOCK, &set, &held);
+    pthread_sigmask(SIG_SETMASK, &held, nullptr);
+}
+
 }  // namespace scoretone

@@ -12,4 +12,8 @@ public:
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 };
 
+// Lets those signals act now, if any came while they were held: for a wait that has to
+// happen while they are held.
+void act_on_held_signals();
+
 }  // namespace scoretone

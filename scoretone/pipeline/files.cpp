@@ -40,7 +40,7 @@ const char* OutOfMemory::what() const noexcept {
 void write_wav(const Score& score, const Settings& settings, const std::string& path,
                const Hooks& hooks) {
     const Job job = job_of(settings);
-    Destination destination(path, hooks.temporary_files);
+    Destination destination(path, hooks.temporary_files, hooks.interruption_point);
     stream_to_destination(score, job, destination, hooks);
 }
 
@@ -63,7 +63,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
     if (hooks.checked) {
         hooks.checked(score.notes.size(), samples);
     }
-    Destination destination(wav_path, hooks.temporary_files);
+    Destination destination(wav_path, hooks.temporary_files, hooks.interruption_point);
     try {
         stream_to_destination(score, job, destination, hooks);
     } catch (const std::bad_alloc&) {

@@ -24,6 +24,10 @@ TEST(Printable, EscapesWhatATerminalWouldActOn) {
         {"cannot open \"\xFF\xC3(\xC2\x85\xED\xA0\x80.txt\"",
          "cannot open \"\\xFF\\xC3(\\xC2\\x85\\xED\\xA0\\x80.txt\""},
         {"tab\there", "tab\\x09here"},
+        {"del\x7F", "del\\x7F"},
+        // C1 controls are escaped byte by byte; the no-break space after them is text.
+        {"c1 \xC2\x80 \xC2\x9F", "c1 \\xC2\\x80 \\xC2\\x9F"},
+        {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scoretone::printable(c.message), c.shown) << c.message;

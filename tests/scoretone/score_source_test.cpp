@@ -136,6 +136,9 @@ TEST(Checks, AScoreBuiltByAProgramIsCheckedAsTheReaderChecksAFile) {
     bad = good;
     bad.heights.pop_back();
     EXPECT_EQ(problem(bad), "notes, heights and durations must be of one length, got 2, 1 and 2");
+    bad = good;
+    bad.durations.pop_back();
+    EXPECT_EQ(problem(bad), "notes, heights and durations must be of one length, got 2, 2 and 1");
 }
 
 }  // namespace

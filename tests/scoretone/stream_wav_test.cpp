@@ -165,6 +165,17 @@ TEST(StreamWav, AScoreLongerThanAWavFileIsRefusedBeforeAnything) {
     EXPECT_EQ(heard, 0u);
 }
 
+TEST(StreamWav, AMemorySinkHoldsTheFileInOneAllocationOfItsSize) {
+    const Score score{{Note::C, Note::E, Note::C}, {4, 4, 4}, {1, 2, 1}};
+    // Notes long enough to be written in place, each a run of its own.
+    const scoretone::RenderSettings settings{0.05f, 2};
+    scoretone::MemorySink sink;
+    scoretone::stream_wav(score, settings, 2, sink);
+    const std::size_t samples = 4 * 2205;
+    EXPECT_EQ(sink.bytes().size(), 44 + 2 * samples);
+    EXPECT_EQ(sink.bytes().capacity(), 44 + 2 * samples);
+}
+
 TEST(StreamWav, MemoryBoundedByTheDistinctNotesNotTheLength) {
     // 24 pitches of 0.25 s, round and round: all 24 renderings are held from the first
     // round to the last, but the bound stays far below the file's own size.
@@ -180,6 +191,29 @@ TEST(StreamWav, MemoryBoundedByTheDistinctNotesNotTheLength) {
         const std::uint64_t bound = scoretone::stream_wav_memory(score, settings, jobs);
         EXPECT_GE(bound, 24 * rendering_bytes + jobs * 4 * 11025) << jobs << " jobs";
         EXPECT_LT(bound, scoretone::wav_file_size(4000 * 11025) / 8) << jobs << " jobs";
+    }
+}
+
+TEST(StreamWav, MemoryBoundFallsWhenARenderingIsUsedForTheLastTime) {
+    // 24 distinct notes of 2 s, each played twice: heard back to back (A A B B ...), a
+    // rendering can go right after its second use; round and round (A B C ... A B C ...),
+    // all 24 are held through the first round.
+    const auto played = [](bool back_to_back) {
+        Score score;
+        for (int i = 0; i < 48; ++i) {
+            const int k = back_to_back ? i / 2 : i % 24;
+            score.notes.push_back(static_cast<Note>(k % 12));
+            score.heights.push_back(3 + k / 12);
+            score.durations.push_back(8);
+        }
+        return score;
+    };
+    const scoretone::RenderSettings settings;
+    const std::uint64_t rendering_bytes = 2 * 2 * 44100;
+    for (const unsigned jobs : {1u, 4u}) {
+        const std::uint64_t paired = scoretone::stream_wav_memory(played(true), settings, jobs);
+        const std::uint64_t cycling = scoretone::stream_wav_memory(played(false), settings, jobs);
+        EXPECT_GE(cycling, paired + 20 * rendering_bytes) << jobs << " jobs";
     }
 }
 

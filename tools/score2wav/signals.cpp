@@ -16,9 +16,12 @@ constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 // signals are held.
 char temporary_path[PATH_MAX + 1];
 char folder_path[PATH_MAX + 1];
+int temporary_descriptor = -1;
 
+// The temporary is closed before its name goes, as OutputFile does.
 extern "C" void remove_and_end(int signal) {
     if (temporary_path[0] != '\0') {
+        close(temporary_descriptor);
         unlink(temporary_path);
     }
     if (folder_path[0] != '\0') {
@@ -64,10 +67,12 @@ void keep(char (&kept)[size], const std::string& path) {
 
 }  // namespace
 
-void remove_on_signal(const std::string& temporary, const std::string& folder) {
+void remove_on_signal(const std::string& temporary, const std::string& folder, int descriptor) {
     install_once();
     keep(temporary_path, temporary);
     keep(folder_path, folder);
+    temporary_descriptor = descriptor;
 }
+
 
 }  // namespace score2wav

@@ -129,10 +129,12 @@ struct Hooks {
     // Called on the calling thread between notes and at least every 50 ms while it waits;
     // what it throws stops the render (the other threads are joined) and passes through.
     std::function<void()> interruption_point;
-    // Told the hidden temporary that a WAV file is written into, and its folder, once they
-    // exist (either may be ""), and ("", "") once they are gone, for a signal handler to
-    // remove. SIGINT, SIGTERM and SIGHUP are held on the calling thread meanwhile.
-    std::function<void(const std::string& temporary, const std::string& folder)> temporary_files;
+    // Told the hidden temporary that a WAV file is written into, its folder and its open
+    // descriptor, once they exist (either name may be ""), and ("", "", -1) once they are
+    // gone, for a signal handler to close and remove. SIGINT, SIGTERM and SIGHUP are held on
+    // the calling thread meanwhile, and let act while a FIFO is waited for.
+    std::function<void(const std::string& temporary, const std::string& folder, int descriptor)>
+        temporary_files;
 };
 
 // The score file at `path` ("-": standard input); anything but a regular file (a FIFO, a
