@@ -37,8 +37,7 @@ val to_js(const std::vector<T>& values) {
 
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
-val score_of(const scoretone::Score& score, const scoretone::RenderSettings& settings,
-             const scoretone::ScoreSource& source) {
+val score_of(const scoretone::Score& score, const scoretone::RenderSettings& settings) {
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
     std::vector<std::int32_t> lengths(count);
@@ -52,11 +51,7 @@ val score_of(const scoretone::Score& score, const scoretone::RenderSettings& set
     result.set("heights", to_js(score.heights));
     result.set("durations", to_js(score.durations));
     result.set("lengths", to_js(lengths));
-    std::vector<std::int32_t> lines;
-    for (const std::size_t line : source.note_lines()) {
-        lines.push_back(static_cast<std::int32_t>(line));
-    }
-    result.set("lines", to_js(lines));
+    result.set("lines", to_js(score.lines));
     return result;
 }
 
@@ -94,7 +89,7 @@ val render_wav(const std::string& score_text, const std::string& unit,
         });
         result.set("wav", to_js(wav.bytes()));
         result.set("samples", static_cast<double>(samples));
-        result.set("score", score_of(score, settings, source));
+        result.set("score", score_of(score, settings));
     } catch (const scoretone::SettingError& error) {
         result = failure(error.what());
         result.set("setting", std::string(scoretone::name_of(error.setting())));

@@ -26,9 +26,10 @@ std::string samples_and_seconds(std::uint64_t samples) {
                                   const ScoreSource* source) {
     const std::string reason =
         "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
-    const auto line = source ? source->line_of_note(index) : std::nullopt;
-    if (line) {
-        throw ScoreError("Line " + std::to_string(*line) + ": " + reason, source->name(), line);
+    if (index < score.lines.size()) {
+        const auto line = static_cast<std::size_t>(score.lines[index]);
+        throw ScoreError("Line " + std::to_string(line) + ": " + reason,
+                         source ? source->name() : "", line);
     }
     throw ScoreError("durations[" + std::to_string(index) + "]: " + reason,
                      source ? source->name() : "", std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,14 +10,17 @@ namespace scoretone {
 
 // A score that cannot be read or rendered, by the fault of one of its lines. what() is the
 // message as the reader words it ("Line 3: unknown note \"H\""); source() names the score
-// (its path as given, "standard input", or empty for text held in memory).
+// (its path as given, "standard input", or empty for text held in memory). The message is
+// taken over, not copied, since it may quote a long line of the score.
 class ScoreError : public std::runtime_error {
 public:
-    ScoreError(const std::string& message, std::string source, std::optional<std::size_t> line);
+    ScoreError(std::string message, std::string source, std::optional<std::size_t> line);
+    const char* what() const noexcept override { return message_->c_str(); }
     const std::string& source() const { return source_; }
     std::optional<std::size_t> line() const { return line_; }
 
 private:
+    std::shared_ptr<const std::string> message_;  // shared, so that copies cannot throw
     std::string source_;
     std::optional<std::size_t> line_;
 };
