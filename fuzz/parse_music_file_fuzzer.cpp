@@ -13,11 +13,14 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
 #include <scoretone/note.h>
 #include <scoretone/staffreader.h>
+
+#include "score_reading.h"
 
 namespace {
 
@@ -181,6 +184,25 @@ bool split_line_error(const std::string& message, long long& number, std::string
     return true;
 }
 
+// The reading core on the fuzzer's own buffer, which ends where the score does, so that a
+// read past its end is caught: the lists and the message of parse_music_file, and a line
+// for every note, in increasing order.
+void check_core_agrees(const std::uint8_t* data, std::size_t size, const Outcome& outcome) {
+    Lists lists;
+    std::vector<std::int32_t> lines;
+    const score_reading::ReadError error =
+        score_reading::read_text(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 {lists.notes, lists.heights, lists.durations, &lines});
+    check(lists == outcome.lists, "the core reads the text as parse_music_file reads the file");
+    check(static_cast<bool>(error) == outcome.failed &&
+              std::string(error.message.c_str()) == outcome.message,
+          "the core's message is parse_music_file's");
+    check(lines.size() == lists.notes.size(), "every note has its line");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        check(lines[i] > (i == 0 ? 0 : lines[i - 1]), "the lines of the notes increase");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -192,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = lines_of(bytes);
     const Outcome outcome = parse(score, bytes);
     check_lists(outcome.lists);
+    check_core_agrees(data, size, outcome);
     if (!outcome.failed) {
         check(outcome.lists.notes.size() <= lines.size(), "at most one note per line");
     } else {

@@ -4,8 +4,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <scoretone/note.h>
+
+#include "message_text.h"
 
 namespace {
 
@@ -39,14 +42,26 @@ const std::map<std::string, Note, ByteOrder> NOTE_MAP = {
     {"A#", Note::As}, {"Bb", Note::As}, {"B", Note::B},   {"Cb", Note::B},
 };
 
-// The pitch class of `name`; `line` is the score line it came from, for the message.
-Note parse_note(const std::string& name, int line) {
+// The entry of `name`, or null when it names no note.
+const Note* find_note(const std::string& name) {
     const auto entry = NOTE_MAP.find(name);
-    if (entry == NOTE_MAP.end()) {
-        throw std::runtime_error("Line " + std::to_string(line) + ": unknown note \"" + name +
-                                 "\"");
+    return entry == NOTE_MAP.end() ? nullptr : &entry->second;
+}
+
+// The message of the unknown-note error for `name` on line `line`.
+std::string unknown_note_message(int line, std::string_view name) {
+    const std::string number = std::to_string(line);
+    return joined({line_word, number, ": unknown note \"", name, "\""});
+}
+
+// The pitch class of `name`; `line` is the score line it came from, for the message.
+// Inline, as the reading core looks names up with find_note and leaves it unused.
+inline Note parse_note(const std::string& name, int line) {
+    const Note* const note = find_note(name);
+    if (note == nullptr) {
+        throw std::runtime_error(unknown_note_message(line, name));
     }
-    return entry->second;
+    return *note;
 }
 
 }  // namespace

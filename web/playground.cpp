@@ -77,11 +77,7 @@ val score_of(const playground::SharedRender& render) {
     result.set("heights", to_js(score.heights));
     result.set("durations", to_js(score.durations));
     result.set("lengths", to_js(lengths));
-    std::vector<std::int32_t> lines;
-    for (const std::size_t line : render.source().note_lines()) {
-        lines.push_back(static_cast<std::int32_t>(line));
-    }
-    result.set("lines", to_js(lines));
+    result.set("lines", to_js(score.lines));
     return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include <scoretone/note.h>
 #include "note_names.h"
+#include "score_reading.h"
 #include "side_by_side.h"
 #include <scoretone/staffreader.h>
 
@@ -163,6 +164,25 @@ void getline_baseline_vs_parse_music_file(benchmark::State& state) {
         [&] { lists.read_with_getline(path); });
 }
 
+// The same score read by the reading core from its text in memory, as scoretone reads text
+// given by a program, with parse_music_file reading its file in the floor's place: the
+// ratio is what reading from memory costs against reading the file.
+void read_text_vs_parse_music_file(benchmark::State& state) {
+    const auto lines = static_cast<int>(state.range(0));
+    const std::string& path = score_path(lines);
+    const std::string text = score_text(lines);
+    ScoreLists lists;
+    std::vector<std::int32_t> note_lines;
+    run_side_by_side(
+        state, lines, batch_for(lines, 100'000), [&] { lists.read_with_staffreader(path); },
+        [&] {
+            const score_reading::ScoreLists into{lists.notes, lists.heights, lists.durations,
+                                                 &note_lines};
+            benchmark::DoNotOptimize(score_reading::read_text(text, into));
+            benchmark::DoNotOptimize(lists.notes.data());
+        });
+}
+
 // The note field of every note line of the score at `path`, in file order.
 std::vector<std::string> note_fields(const std::string& path) {
     std::ifstream file(path);
@@ -211,6 +231,12 @@ void line_counts(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(parse_music_file_vs_floor)->Apply(line_counts);
 BENCHMARK(getline_baseline_vs_parse_music_file)->Apply(line_counts);
+BENCHMARK(read_text_vs_parse_music_file)
+    ->ArgName("lines")
+    ->Arg(1)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(parse_note_vs_floor)
     ->ArgName("score_order")

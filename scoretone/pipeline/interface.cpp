@@ -37,11 +37,11 @@ float samples_per_second() {
 }
 
 Score read_score(const std::string& path) {
-    return read_with_lines(source_of(path));
+    return read_named(source_of(path));
 }
 
 Score parse_score(std::string_view text) {
-    return read_with_lines(ScoreSource::text(std::string(text)));
+    return read_named(ScoreSource::text(std::string(text)));
 }
 
 std::uint64_t checked_length(const Score& score, const Settings& settings) {

@@ -21,10 +21,8 @@ ScoreSource source_of(const std::string& path) {
     return path == "-" ? ScoreSource::standard_input() : ScoreSource::open(path);
 }
 
-Score read_with_lines(const ScoreSource& source) {
+Score read_named(const ScoreSource& source) {
     Score score = source.read();
-    const std::vector<std::size_t> lines = source.note_lines();
-    score.lines.assign(lines.begin(), lines.end());
     score.source = source.name();
     return score;
 }

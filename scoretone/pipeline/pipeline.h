@@ -24,8 +24,8 @@ Job job_of(const Settings& settings);
 // The source that a path names: "-" is standard input.
 ScoreSource source_of(const std::string& path);
 
-// The score that `source` holds, with each note's line and the source's name.
-Score read_with_lines(const ScoreSource& source);
+// The score that `source` holds (with each note's line), named as the source is.
+Score read_named(const ScoreSource& source);
 
 // The float samples of `score`: the distinct notes rendered once each on job.jobs threads,
 // one included, the very samples of render_score.

@@ -28,14 +28,9 @@ std::string samples_and_seconds(std::uint64_t samples) {
     const std::string reason =
         "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
     const std::string& name = source ? source->name() : score.source;
-    std::optional<std::size_t> line;
-    if (source) {
-        line = source->line_of_note(index);
-    } else if (index < score.lines.size()) {
-        line = static_cast<std::size_t>(score.lines[index]);
-    }
-    if (line) {
-        throw ScoreError("Line " + std::to_string(*line) + ": " + reason, name, line);
+    if (index < score.lines.size()) {
+        const auto line = static_cast<std::size_t>(score.lines[index]);
+        throw ScoreError("Line " + std::to_string(line) + ": " + reason, name, line);
     }
     throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
 }

@@ -10,10 +10,9 @@
 namespace scoretone {
 
 // The samples of the sound of `score`, checked before anything is rendered: a note without
-// a valid sample count is a ScoreError naming its line, found in `source` or else in the
-// score's own lines, and the score's name (source's, else score.source); without a line,
-// its index: "durations[3]: ...". A score longer than a WAV file holds (max_wav_samples) is
-// a TooLong error with its length and the limit. check_score is in the public header.
+// a valid sample count is a ScoreError naming its line and `source` (for a score without
+// lines, its index: "durations[3]: ..."), and a score longer than a WAV file holds
+// (max_wav_samples) is a TooLong error with its length and the limit.
 std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
                              const ScoreSource* source);
 

@@ -23,9 +23,11 @@ std::string library_wording(FileError::Action action, const std::string& path) {
 
 }  // namespace
 
-ScoreError::ScoreError(const std::string& message, std::string source,
-                       std::optional<std::size_t> line)
-    : std::runtime_error(message), source_(std::move(source)), line_(line) {}
+ScoreError::ScoreError(std::string message, std::string source, std::optional<std::size_t> line)
+    : std::runtime_error(""),
+      message_(std::make_shared<const std::string>(std::move(message))),
+      source_(std::move(source)),
+      line_(line) {}
 
 ScoreError::~ScoreError() = default;
 

@@ -12,6 +12,7 @@
 
 #include "rules/checks.h"
 #include "rules/errors.h"
+#include "input/score_reader.h"
 #include "input/score_source.h"
 
 namespace {
@@ -32,11 +33,12 @@ void write_file(const std::string& path, const std::string& text) {
 TEST(ScoreText, ReadsAsTheSameFileWould) {
     const std::string path = temporary_path("mixed.txt");
     write_file(path, mixed);
-    const scoretone::Score from_file = scoretone::parse_score_file(path);
+    const scoretone::Score from_file = scoretone::read_score_file(path, path);
     const scoretone::Score from_text = scoretone::read_score_text(mixed);
     EXPECT_EQ(from_text.notes, from_file.notes);
     EXPECT_EQ(from_text.heights, from_file.heights);
     EXPECT_EQ(from_text.durations, from_file.durations);
+    EXPECT_EQ(from_text.lines, from_file.lines);
     EXPECT_EQ(scoretone::read_score_text("").notes.size(), 0u);
     std::remove(path.c_str());
 }
@@ -54,17 +56,43 @@ TEST(ScoreText, LineErrorsNameTheScoreAndTheLine) {
     }
 }
 
-TEST(ScoreSource, FindsTheLineOfEveryNote) {
-    const auto source = scoretone::ScoreSource::text(mixed);
-    const std::size_t lines[] = {1, 5, 6, 8};
-    for (std::size_t note = 0; note < 4; ++note) {
-        EXPECT_EQ(source.line_of_note(note), lines[note]) << note;
+TEST(ScoreSource, GivesTheLineOfEveryNote) {
+    EXPECT_EQ(scoretone::ScoreSource::text(mixed).read().lines,
+              (std::vector<std::int32_t>{1, 5, 6, 8}));
+    EXPECT_EQ(scoretone::ScoreSource::text("\n\n# only comments\n").read().lines,
+              std::vector<std::int32_t>{});
+    const std::string path = temporary_path("lines.txt");
+    write_file(path, mixed);
+    EXPECT_EQ(scoretone::ScoreSource::file(path).read().lines,
+              (std::vector<std::int32_t>{1, 5, 6, 8}));
+    std::remove(path.c_str());
+}
+
+TEST(ScoreSource, AnOverLongNoteFarIntoTheScoreIsNamedByItsLine) {
+    std::string text;
+    for (int line = 1; line <= 100000; ++line) {
+        text += line % 2 == 0 ? "# rest\n" : "C 4 1\n";
     }
-    EXPECT_EQ(source.line_of_note(4), std::nullopt);
-    EXPECT_EQ(source.note_lines(), std::vector<std::size_t>(std::begin(lines), std::end(lines)));
-    const auto comments = scoretone::ScoreSource::text("\n\n# only comments\n");
-    EXPECT_EQ(comments.line_of_note(0), std::nullopt);
-    EXPECT_EQ(comments.note_lines(), std::vector<std::size_t>{});
+    text += "C 4 2000000000\nD 4 1\n";
+    const std::string path = temporary_path("long.txt");
+    write_file(path, text);
+    for (const auto& source :
+         {scoretone::ScoreSource::text(text, "song"), scoretone::ScoreSource::file(path)}) {
+        const scoretone::Score score = source.read();
+        ASSERT_EQ(score.lines.size(), 50002u);
+        EXPECT_EQ(score.lines[49999], 99999);
+        EXPECT_EQ(score.lines.back(), 100002);
+        try {
+            scoretone::checked_length(score, {1.0f, 1}, &source);
+            FAIL() << "checked";
+        } catch (const scoretone::ScoreError& error) {
+            EXPECT_STREQ(error.what(),
+                         "Line 100001: duration 2000000000 gives no valid sample count");
+            EXPECT_EQ(error.line(), 100001u);
+            EXPECT_EQ(error.source(), source.name());
+        }
+    }
+    std::remove(path.c_str());
 }
 
 TEST(ScoreSource, ReadsAFifoOnceAndStillFindsTheLine) {

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "input/score_reader.h"
 #include "output/byte_sink.h"
 #include "output/descriptor_sink.h"
 #include "rendering/jobs.h"
@@ -98,7 +99,7 @@ void expect_streams_as_plain_road(const Score& score, const scoretone::RenderSet
 
 TEST(StreamWav, SampleScoresAsThePlainRoadAndSaveAudio) {
     for (const auto& entry : std::filesystem::directory_iterator(SCORES_DIR)) {
-        const Score score = scoretone::parse_score_file(entry.path().string());
+        const Score score = scoretone::read_score_file(entry.path().string(), entry.path().string());
         expect_streams_as_plain_road(score, {}, {1, 4}, entry.path().filename().string());
     }
 }

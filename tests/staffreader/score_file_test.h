@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -13,13 +14,40 @@
 #include <scoretone/note.h>
 #include <scoretone/staffreader.h>
 
+#include "score_reading.h"
+
 // Lets GoogleTest print a Note by its value.
 inline void PrintTo(Note note, std::ostream* os) {
     *os << "Note(" << static_cast<int>(note) << ")";
 }
 
+// What the reading core gives for one score: the lists, the lines and the error.
+struct CoreReading {
+    std::vector<Note> notes;
+    std::vector<int> heights;
+    std::vector<int> durations;
+    std::vector<std::int32_t> lines;
+    score_reading::ReadError error;
+};
+
+template <class Read>
+CoreReading read_with_core(Read read) {
+    CoreReading reading;
+    reading.error = read(score_reading::ScoreLists{reading.notes, reading.heights,
+                                                   reading.durations, &reading.lines});
+    return reading;
+}
+
+inline CoreReading core_reading_text(std::string_view text) {
+    return read_with_core([&](const score_reading::ScoreLists& into) {
+        return score_reading::read_text(text, into);
+    });
+}
+
 // Writes score text into files under a temporary directory of its own, removed afterwards,
-// and reads them with parse_music_file into the three lists it holds.
+// and reads them with parse_music_file into the three lists it holds. Every reading is
+// checked against the reading core, from the file and from its text in memory: the same
+// lists, the same message, a line for every note.
 class ScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +71,15 @@ protected:
         return path.string();
     }
 
-    void parse_file(const std::string& path) { parse_music_file(path, notes, heights, durations); }
+    void parse_file(const std::string& path) {
+        try {
+            parse_music_file(path, notes, heights, durations);
+        } catch (const std::runtime_error& error) {
+            expect_core_agrees(path, error.what());
+            throw;
+        }
+        expect_core_agrees(path, "");
+    }
 
     void parse(const std::string& text) { parse_file(write(text)); }
 
@@ -84,6 +120,39 @@ protected:
     std::vector<int> durations;
 
 private:
+    // `message` is what parse_music_file threw reading `path`, or empty.
+    void expect_core_agrees(const std::string& path, const std::string& message) const {
+        const CoreReading from_file = read_with_core([&](const score_reading::ScoreLists& into) {
+            return score_reading::read_file(path, into);
+        });
+        EXPECT_EQ(from_file.error.message, message);
+        if (from_file.error.failure != score_reading::Failure::cannot_open) {
+            expect_same_lists(from_file);
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::string text;
+        char chunk[4096];
+        while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(file.gcount()));
+        }
+        if (file.bad() || from_file.error.failure == score_reading::Failure::cannot_open) {
+            return;  // no text to read in memory
+        }
+        const CoreReading from_text = core_reading_text(text);
+        if (!from_file.error || from_file.error.is_line_error()) {
+            EXPECT_EQ(from_text.error.message, message);
+            expect_same_lists(from_text);
+            EXPECT_EQ(from_text.lines, from_file.lines);
+        }
+    }
+
+    void expect_same_lists(const CoreReading& reading) const {
+        EXPECT_EQ(reading.notes, notes);
+        EXPECT_EQ(reading.heights, heights);
+        EXPECT_EQ(reading.durations, durations);
+        EXPECT_EQ(reading.lines.size(), notes.size());
+    }
+
     std::filesystem::path dir_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -41,12 +42,15 @@ struct Score {
 // (its path as given, "standard input", or "" for text or a score a program built).
 class SCORETONE_API ScoreError : public std::runtime_error {
 public:
-    ScoreError(const std::string& message, std::string source, std::optional<std::size_t> line);
+    ScoreError(std::string message, std::string source, std::optional<std::size_t> line);
     ~ScoreError() override;
+    const char* what() const noexcept override { return message_->c_str(); }
     const std::string& source() const { return source_; }
     std::optional<std::size_t> line() const { return line_; }
 
 private:
+    // Taken over, not copied, since it may quote a long line; shared, so copies cannot throw.
+    std::shared_ptr<const std::string> message_;
     std::string source_;
     std::optional<std::size_t> line_;
 };

@@ -1,0 +1,46 @@
+#include "input/score_reader.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "rules/errors.h"
+#include "score_reading.h"
+
+namespace scoretone {
+
+namespace {
+
+// Reads with `read` into a new Score; a line error is thrown as a ScoreError of `name`,
+// any other as what `file_error` makes of the reader's message.
+template <class Read, class FileError>
+Score read_with(const std::string& name, Read read, FileError file_error) {
+    Score score;
+    score_reading::ReadError error =
+        read(score_reading::ScoreLists{score.notes, score.heights, score.durations, &score.lines});
+    if (!error) {
+        return score;
+    }
+    // What the reader read before the error goes first, so that a long line's message is
+    // held next to no more than the score's own bytes.
+    score = Score();
+    if (error.is_line_error()) {
+        throw ScoreError(std::move(error.message), name, static_cast<std::size_t>(error.line));
+    }
+    throw file_error(std::move(error.message));
+}
+
+}  // namespace
+
+Score read_score_file(const std::string& path, const std::string& name) {
+    return read_with(
+        name, [&](const score_reading::ScoreLists& into) { return score_reading::read_file(path, into); },
+        [](std::string message) { return std::runtime_error(message); });
+}
+
+Score read_score_text(std::string_view text, const std::string& name) {
+    return read_with(
+        name, [&](const score_reading::ScoreLists& into) { return score_reading::read_text(text, into); },
+        [](const std::string&) { return std::runtime_error("cannot hand the score to the reader"); });
+}
+
+}  // namespace scoretone
