@@ -17,6 +17,7 @@ import select
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -355,6 +356,52 @@ class Progress(Workspace):
         _, result = self.long_render(lambda args: run(*args))
         self.assertEqual((result.returncode, result.stderr), (0, ""))
 
+    def test_a_closed_standard_stream_never_gets_the_file(self):
+        # Each is taken by /dev/null, else the WAV file would be opened on its number.
+        stderr_line = self.line(r"\d+", on_terminal=False).pattern
+        cases = {
+            0: (0, "summary", f"({stderr_line}\n)*"),
+            1: (1, "", f"({stderr_line}\n)*score2wav: cannot write the summary to standard "
+                       "output: Bad file descriptor\n"),
+            2: (0, "summary", ""),
+        }
+        for (closed, (code, stdout, stderr)), jobs in itertools.product(cases.items(),
+                                                                          ("-j1", "-j4")):
+            with self.subTest(closed=closed, jobs=jobs):
+                count, (result, opened) = self.long_render(
+                    lambda args, fd=closed: self.run_watching(args, fd), "--progress", jobs)
+                self.assertIn("/dev/null", opened)
+                self.assertEqual([path for path in opened if path.startswith(self.outputs)],
+                                 [])
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertEqual(result.stdout.startswith(self.output("out.wav") + ": "),
+                                 stdout == "summary", result.stdout)
+                self.assertRegex(result.stderr, f"^{stderr}$")
+                wav = read_bytes(self.output("out.wav"))
+                data = 2 * count * base.sample_count(8, 0.25)
+                self.assertEqual(len(wav), 44 + data)
+                self.assertEqual(struct.unpack_from("<I", wav, 4)[0], len(wav) - 8)
+                self.assertEqual(struct.unpack_from("<I", wav, 40)[0], data)
+                self.assertNotIn(b"rendering:", wav)
+                self.assertNotIn(b"notes,", wav)
+
+    @staticmethod
+    def run_watching(args, closed):
+        """(the finished run, the files that descriptor `closed` was seen open on while it
+        ran) of a run started with that descriptor closed."""
+        child = subprocess.Popen([base.SCORE2WAV, *args], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True,
+                                 preexec_fn=lambda: os.close(closed))
+        opened = set()
+        while child.poll() is None:
+            try:
+                opened.add(os.readlink(f"/proc/{child.pid}/fd/{closed}"))
+            except OSError:  # not yet taken, or the run has ended
+                pass
+            time.sleep(0.01)
+        stdout, stderr = child.communicate()
+        return subprocess.CompletedProcess(args, child.returncode, stdout, stderr), opened
+
     def test_quiet_prints_nothing(self):
         for options in (["--quiet"], ["--quiet", "--progress"]):
             with self.subTest(options=options):
@@ -384,7 +431,8 @@ class Summary(Workspace):
         score = self.write_score("a.txt", "A 4 1\n")
         out = self.output("out.wav")
         cases = [
-            ([score, out], 1, "score2wav: cannot write the summary to standard output\n"),
+            ([score, out], 1,
+             "score2wav: cannot write the summary to standard output: No space left on device\n"),
             ([score, out, "--quiet"], 0, ""),
             (["--help"], 1, "score2wav: cannot write to standard output\n"),
             (["--version"], 1, "score2wav: cannot write to standard output\n"),

@@ -1,7 +1,9 @@
 #include "summary.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -52,10 +54,14 @@ void print_summary(const std::string& output_name, bool to_standard_output, std:
                    std::size_t samples) {
     // Standard output holds nothing but the WAV file when it is the file.
     std::ostream& out = to_standard_output ? std::cerr : std::cout;
+    errno = 0;
     out << summary_line(output_name, notes, samples) << '\n' << std::flush;
     if (!out) {
+        // The stream keeps no reason; the failed write left it in errno.
+        const int reason = errno;
         throw std::runtime_error(std::string("cannot write the summary to ") +
-                                 (to_standard_output ? "standard error" : "standard output"));
+                                 (to_standard_output ? "standard error" : "standard output") +
+                                 (reason != 0 ? std::string(": ") + std::strerror(reason) : ""));
     }
 }
 
