@@ -10,27 +10,19 @@
 
 #include "rules/score_length.h"
 
+#include "clock.h"
+
 namespace score2wav {
 
 namespace {
 
 constexpr std::uint64_t minute = 60 * 100;  // in hundredths of a second
-constexpr std::uint64_t hour = 60 * minute;
 
 // A length of a minute or more, rounded to the hundredth: "M:SS.ss" or "H:MM:SS.ss".
 std::string clock_length(std::uint64_t hundredths) {
-    char text[48];
-    const auto seconds = static_cast<unsigned long long>(hundredths % minute);
-    const auto minutes = static_cast<unsigned long long>(hundredths % hour / minute);
-    const auto hours = static_cast<unsigned long long>(hundredths / hour);
-    if (hours == 0) {
-        std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", minutes, seconds / 100,
-                      seconds % 100);
-    } else {
-        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu.%02llu", hours, minutes,
-                      seconds / 100, seconds % 100);
-    }
-    return text;
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(hundredths % 100));
+    return clock_time(hundredths / 100) + fraction;
 }
 
 }  // namespace
