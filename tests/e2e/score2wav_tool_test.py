@@ -445,6 +445,17 @@ class Summary(Workspace):
                 self.assertEqual((result.returncode, result.stderr), (code, message))
 
 
+    def test_a_wav_file_for_a_full_standard_output_fails_with_the_reason(self):
+        score = self.write_score("a.txt", "A 4 1\n")
+        for jobs in ("1", "2"):
+            with self.subTest(jobs=jobs), open("/dev/full", "wb") as full:
+                result = subprocess.run([base.SCORE2WAV, score, "-", "--jobs", jobs],
+                                        stdout=full, stderr=subprocess.PIPE, text=True,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, 'score2wav: cannot write "-": No space left on device\n'))
+
+
 class Threads(Workspace):
     """How many threads render, counted in /proc while they run, not timed: the helper
     threads of a window all live until its distinct notes are rendered."""
