@@ -501,7 +501,8 @@ class Completion(Workspace):
     SCRIPT = r"""
 source "$1" || exit
 [[ $(complete -p score2wav) == "complete -F _score2wav score2wav" ]] || exit
-compopt() { :; }  # only a completion that bash itself runs may change its options
+# Only a completion that bash itself runs may change its options: they are printed instead.
+compopt() { printf 'compopt %s\n' "$*"; }
 cur=$2
 shift 2
 COMP_WORDS=(score2wav "$@")
@@ -511,16 +512,20 @@ printf '%s\n' "${COMPREPLY[@]}"
 """
 
     def complete(self, *words):
-        """The replies for the last of `words`, as a set."""
+        """The replies for the last of `words`, as a set; the options the completion asked
+        bash for are kept in self.compopt."""
         cur = "" if words[-1] == "=" else words[-1]
         result = subprocess.run(["bash", "--norc", "--noprofile", "-c", self.SCRIPT, "bash",
                                  COMPLETION, cur, *words], cwd=self.folder,
                                 capture_output=True, text=True, check=False)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        return set(result.stdout.split("\n")) - {""}
+        lines = set(result.stdout.split("\n")) - {""}
+        self.compopt = {line[len("compopt "):] for line in lines if line.startswith("compopt ")}
+        return {line for line in lines if not line.startswith("compopt ")}
 
     def test_every_option_of_the_help_is_offered(self):
-        options = set(re.findall(r"(?<![\w-])(--?[a-z]+)", run("--help").stdout)) | {"--"}
+        # Those that take a value with their "=".
+        options = set(re.findall(r"(?<![\w-])(--?[a-z]+=?)", run("--help").stdout)) | {"--"}
         self.assertIn("-j", options)
         self.assertEqual(self.complete("-"), options)
 
@@ -530,7 +535,12 @@ printf '%s\n' "${COMPREPLY[@]}"
         cores = {str(jobs) for jobs in range(1, min(os.cpu_count() or 1, 256) + 1)}
         scores, wavs = {"out", "other.txt", "song.txt"}, {"out", "take.wav"}
         cases = [
-            (["--h"], {"--harmonics", "--help"}),
+            (["--h"], {"--harmonics=", "--help"}),
+            (["--un", "0.5", ""], scores),  # a long option cut short takes its value
+            (["--un", ""], set()),
+            (["--j", ""], cores),
+            (["--j", "=", ""], cores),
+            (["--prog", ""], scores),
             ([""], scores),
             (["s"], {"song.txt"}),
             (["n"], {"notes.md"}),  # no score of that start: any file
@@ -553,6 +563,14 @@ printf '%s\n' "${COMPREPLY[@]}"
         for words, replies in cases:
             with self.subTest(words=words):
                 self.assertEqual(self.complete(*words), replies)
+
+    def test_no_space_after_an_option_that_waits_for_its_value(self):
+        cases = [("--u", {"--unit="}, True), ("--jo", {"--jobs="}, True),
+                 ("--q", {"--quiet"}, False), ("--h", {"--harmonics=", "--help"}, False)]
+        for word, replies, no_space in cases:
+            with self.subTest(word=word):
+                self.assertEqual(self.complete(word), replies)
+                self.assertEqual("-o nospace" in self.compopt, no_space)
 
 
 class Installed(unittest.TestCase):
