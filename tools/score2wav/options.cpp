@@ -253,6 +253,9 @@ std::string usage() {
          << "Renders the score file SCORE, one note per line, to OUT.wav\n"
          << "(16-bit mono PCM at " << scoretone::sample_rate << " Hz). SCORE \"-\" reads standard input,\n"
          << "OUT.wav \"-\" writes standard output; \"--\" ends the options.\n"
+         << "A score line is NAME HEIGHT DURATION, such as \"C# 4 2\"; \"#\" starts a comment.\n"
+         << "Cb is the B and Fb the E of the same height; E# and B# are no names (their \"#\"\n"
+         << "starts a comment). Durations are whole units (\"1.5\" is 1); there are no rests.\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"
          << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics
