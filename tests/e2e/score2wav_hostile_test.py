@@ -135,6 +135,27 @@ class Signals(Workspace):
                 self.assertEqual(os.listdir(self.outputs), ["out.wav"])
                 self.assertEqual(read_bytes(out), b"previous render")
 
+    def test_a_hangup_ignored_from_the_start_lets_the_render_finish(self):
+        # As under nohup: the signal stays ignored, and the file is written whole.
+        score = self.write_score("six.txt", "".join(f"{name} 4 8\n" for name in "CDEFGA"))
+        options = ["--harmonics", "500"]
+        reference = self.output("reference.wav")
+        self.assertEqual(run(score, reference, *options).returncode, 0)
+        out = self.output("out.wav")
+        for jobs in ("1", "2"):
+            with self.subTest(jobs=jobs):
+                child = subprocess.Popen(
+                    [base.SCORE2WAV, score, out, *options, "--jobs", jobs],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                    preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+                time.sleep(0.3)
+                self.assertIsNone(child.poll(), "the render is still running")
+                child.send_signal(signal.SIGHUP)
+                _, stderr = child.communicate(timeout=60)
+                self.assertEqual((child.returncode, stderr), (0, b""))
+                self.assertEqual(read_bytes(out), read_bytes(reference))
+                os.remove(out)
+
 
 @unittest.skipUnless(os.geteuid() == 0, "needs root to run the other user as nobody")
 class AnotherUser(Workspace):

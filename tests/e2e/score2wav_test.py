@@ -303,6 +303,11 @@ class OptionForms(Workspace):
             (["-qj4", "--unit=0.5", score, "OUT"],
              [score, "OUT", "--quiet", "--jobs", "4", "--unit", "0.5"]),
             (["--unit=0.5", "--", score, "OUT"], [score, "OUT", "--unit", "0.5"]),
+            # A long option cut to a start that no other has.
+            (["--un=0.5", score, "OUT"], [score, "OUT", "--unit", "0.5"]),
+            ([score, "OUT", "--harm", "1", "--j=4"],
+             [score, "OUT", "--harmonics", "1", "--jobs", "4"]),
+            ([score, "OUT", "--qu", "--prog"], [score, "OUT", "--quiet", "--progress"]),
         ]
         for form, long_form in cases:
             with self.subTest(form=form):
@@ -319,7 +324,28 @@ class OptionForms(Workspace):
         with open(os.path.join(self.folder, "-y.wav"), "rb") as wav_file:
             self.assertEqual(wav_file.read(), reference[3])
         self.assertEqual(self.result(["-x.txt", "OUT"], cwd=self.folder)[:3],
-                         (2, "", 'score2wav: unknown option "-x"\n' + TRY_HELP))
+                         (2, "", 'score2wav: unknown option "-x"\n'
+                                 'To name the file "-x.txt", write "./-x.txt" or put "--" '
+                                 'before it.\n' + TRY_HELP))
+        self.assertEqual(self.result(["./-x.txt", "OUT"], cwd=self.folder), reference)
+
+    def test_only_an_unknown_option_that_looks_like_a_path_gets_the_hint(self):
+        self.write_score("-take", "")
+        cases = [
+            (["-x.txt"], '"-x"', True),
+            (["-q.wav"], '"-."', True),
+            (["--notes/a.txt"], '"--notes/a.txt"', True),
+            (["-take"], '"-t"', True),      # names a file
+            (["-x"], '"-x"', False),
+            (["--unti=0.5"], '"--unti=0.5"', False),  # a number, not a name with a "."
+        ]
+        for args, option, hinted in cases:
+            with self.subTest(args=args):
+                code, _, stderr, _ = self.result([self.score, "OUT", *args], cwd=self.folder)
+                hint = (f'To name the file "{args[0]}", write "./{args[0]}" or put "--" '
+                        "before it.\n")
+                self.assertEqual((code, stderr), (2, f"score2wav: unknown option {option}\n" +
+                                                  (hint if hinted else "") + TRY_HELP))
 
 
 class BadInvocations(Workspace):
@@ -347,6 +373,10 @@ class BadInvocations(Workspace):
             ([good, out, "--jobz=2"], 'unknown option "--jobz=2"'),
             ([good, out, "-u"], 'unknown option "-u"'),
             ([good, out, "-qx"], 'unknown option "-x"'),
+            ([good, out, "--h"], 'option "--h" is ambiguous; possibilities: "--harmonics" "--help"'),
+            ([good, out, "--=1"], 'unknown option "--=1"'),
+            ([good, out, "--u"], "--unit needs a value"),
+            ([good, out, "--q=1"], "--quiet takes no value"),
             ([good, out, "--unit"], "--unit needs a value"),
             ([good, out, "--harmonics"], "--harmonics needs a value"),
             ([good, out, "--jobs"], "--jobs needs a value"),

@@ -17,6 +17,7 @@ import select
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -354,6 +355,52 @@ class Progress(Workspace):
         _, result = self.long_render(lambda args: run(*args))
         self.assertEqual((result.returncode, result.stderr), (0, ""))
 
+    def test_a_closed_standard_stream_never_gets_the_file(self):
+        # Each is taken by /dev/null, else the WAV file would be opened on its number.
+        stderr_line = self.line(r"\d+", on_terminal=False).pattern
+        cases = {
+            0: (0, "summary", f"({stderr_line}\n)*"),
+            1: (1, "", f"({stderr_line}\n)*score2wav: cannot write the summary to standard "
+                       "output: Bad file descriptor\n"),
+            2: (0, "summary", ""),
+        }
+        for (closed, (code, stdout, stderr)), jobs in itertools.product(cases.items(),
+                                                                          ("-j1", "-j4")):
+            with self.subTest(closed=closed, jobs=jobs):
+                count, (result, opened) = self.long_render(
+                    lambda args, fd=closed: self.run_watching(args, fd), "--progress", jobs)
+                self.assertIn("/dev/null", opened)
+                self.assertEqual([path for path in opened if path.startswith(self.outputs)],
+                                 [])
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertEqual(result.stdout.startswith(self.output("out.wav") + ": "),
+                                 stdout == "summary", result.stdout)
+                self.assertRegex(result.stderr, f"^{stderr}$")
+                wav = read_bytes(self.output("out.wav"))
+                data = 2 * sum(base.sample_count(8 + i // 54, 0.25) for i in range(count))
+                self.assertEqual(len(wav), 44 + data)
+                self.assertEqual(struct.unpack_from("<I", wav, 4)[0], len(wav) - 8)
+                self.assertEqual(struct.unpack_from("<I", wav, 40)[0], data)
+                self.assertNotIn(b"rendering:", wav)
+                self.assertNotIn(b"notes,", wav)
+
+    @staticmethod
+    def run_watching(args, closed):
+        """(the finished run, the files that descriptor `closed` was seen open on while it
+        ran) of a run started with that descriptor closed."""
+        child = subprocess.Popen([base.SCORE2WAV, *args], stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True,
+                                 preexec_fn=lambda: os.close(closed))
+        opened = set()
+        while child.poll() is None:
+            try:
+                opened.add(os.readlink(f"/proc/{child.pid}/fd/{closed}"))
+            except OSError:  # not yet taken, or the run has ended
+                pass
+            time.sleep(0.01)
+        stdout, stderr = child.communicate()
+        return subprocess.CompletedProcess(args, child.returncode, stdout, stderr), opened
+
     def test_quiet_prints_nothing(self):
         for options in (["--quiet"], ["--quiet", "--progress"]):
             with self.subTest(options=options):
@@ -383,7 +430,8 @@ class Summary(Workspace):
         score = self.write_score("a.txt", "A 4 1\n")
         out = self.output("out.wav")
         cases = [
-            ([score, out], 1, "score2wav: cannot write the summary to standard output\n"),
+            ([score, out], 1,
+             "score2wav: cannot write the summary to standard output: No space left on device\n"),
             ([score, out, "--quiet"], 0, ""),
             (["--help"], 1, "score2wav: cannot write to standard output\n"),
             (["--version"], 1, "score2wav: cannot write to standard output\n"),
@@ -394,6 +442,17 @@ class Summary(Workspace):
                                         stdout=full, stderr=subprocess.PIPE, text=True,
                                         check=False)
                 self.assertEqual((result.returncode, result.stderr), (code, message))
+
+
+    def test_a_wav_file_for_a_full_standard_output_fails_with_the_reason(self):
+        score = self.write_score("a.txt", "A 4 1\n")
+        for jobs in ("1", "2"):
+            with self.subTest(jobs=jobs), open("/dev/full", "wb") as full:
+                result = subprocess.run([base.SCORE2WAV, score, "-", "--jobs", jobs],
+                                        stdout=full, stderr=subprocess.PIPE, text=True,
+                                        check=False)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, 'score2wav: cannot write "-": No space left on device\n'))
 
 
 class Threads(Workspace):
@@ -441,7 +500,8 @@ class Completion(Workspace):
     SCRIPT = r"""
 source "$1" || exit
 [[ $(complete -p score2wav) == "complete -F _score2wav score2wav" ]] || exit
-compopt() { :; }  # only a completion that bash itself runs may change its options
+# Only a completion that bash itself runs may change its options: they are printed instead.
+compopt() { printf 'compopt %s\n' "$*"; }
 cur=$2
 shift 2
 COMP_WORDS=(score2wav "$@")
@@ -451,16 +511,20 @@ printf '%s\n' "${COMPREPLY[@]}"
 """
 
     def complete(self, *words):
-        """The replies for the last of `words`, as a set."""
+        """The replies for the last of `words`, as a set; the options the completion asked
+        bash for are kept in self.compopt."""
         cur = "" if words[-1] == "=" else words[-1]
         result = subprocess.run(["bash", "--norc", "--noprofile", "-c", self.SCRIPT, "bash",
                                  COMPLETION, cur, *words], cwd=self.folder,
                                 capture_output=True, text=True, check=False)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        return set(result.stdout.split("\n")) - {""}
+        lines = set(result.stdout.split("\n")) - {""}
+        self.compopt = {line[len("compopt "):] for line in lines if line.startswith("compopt ")}
+        return {line for line in lines if not line.startswith("compopt ")}
 
     def test_every_option_of_the_help_is_offered(self):
-        options = set(re.findall(r"(?<![\w-])(--?[a-z]+)", run("--help").stdout)) | {"--"}
+        # Those that take a value with their "=".
+        options = set(re.findall(r"(?<![\w-])(--?[a-z]+=?)", run("--help").stdout)) | {"--"}
         self.assertIn("-j", options)
         self.assertEqual(self.complete("-"), options)
 
@@ -470,7 +534,12 @@ printf '%s\n' "${COMPREPLY[@]}"
         cores = {str(jobs) for jobs in range(1, min(os.cpu_count() or 1, 256) + 1)}
         scores, wavs = {"out", "other.txt", "song.txt"}, {"out", "take.wav"}
         cases = [
-            (["--h"], {"--harmonics", "--help"}),
+            (["--h"], {"--harmonics=", "--help"}),
+            (["--un", "0.5", ""], scores),  # a long option cut short takes its value
+            (["--un", ""], set()),
+            (["--j", ""], cores),
+            (["--j", "=", ""], cores),
+            (["--prog", ""], scores),
             ([""], scores),
             (["s"], {"song.txt"}),
             (["n"], {"notes.md"}),  # no score of that start: any file
@@ -493,6 +562,14 @@ printf '%s\n' "${COMPREPLY[@]}"
         for words, replies in cases:
             with self.subTest(words=words):
                 self.assertEqual(self.complete(*words), replies)
+
+    def test_no_space_after_an_option_that_waits_for_its_value(self):
+        cases = [("--u", {"--unit="}, True), ("--jo", {"--jobs="}, True),
+                 ("--q", {"--quiet"}, False), ("--h", {"--harmonics=", "--help"}, False)]
+        for word, replies, no_space in cases:
+            with self.subTest(word=word):
+                self.assertEqual(self.complete(word), replies)
+                self.assertEqual("-o nospace" in self.compopt, no_space)
 
 
 class Installed(unittest.TestCase):

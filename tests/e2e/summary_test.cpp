@@ -1,8 +1,11 @@
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "clock.h"
 #include "summary.h"
 
 namespace {
@@ -35,6 +38,16 @@ TEST(SummaryLine, LengthUnderAMinuteInSecondsElseOnAClockToTheHundredth) {
 TEST(SummaryLine, OneNoteIsSingular) {
     EXPECT_EQ(score2wav::summary_line("standard output", 1, 22050),
               "standard output: 1 note, 0.5 s");
+}
+
+TEST(ClockTime, MinutesAndSecondsUnderAnHourThenHoursToo) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0:00"}, {59, "0:59"}, {61, "1:01"}, {3599, "59:59"},
+        {3600, "1:00:00"}, {3723, "1:02:03"}, {36000 + 59, "10:00:59"},
+    };
+    for (const auto& [seconds, shown] : cases) {
+        EXPECT_EQ(score2wav::clock_time(seconds), shown) << seconds << " s";
+    }
 }
 
 }  // namespace

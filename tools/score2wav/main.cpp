@@ -16,6 +16,7 @@
 
 #include "conversion.h"
 #include "options.h"
+#include "standard_streams.h"
 #include "summary.h"
 
 namespace {
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
             std::cerr << "score2wav: " << refusal << '\n';
             return exit_usage;
         }
+        // Before any file is opened, and after the refusal, which tells a closed standard
+        // output from an open one.
+        score2wav::open_closed_standard_streams();
         const scoretone::Conversion done = score2wav::convert(options);
         if (!options.quiet) {
             score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
                   << error.reason() << '\n' << score2wav::try_help;
         return exit_usage;
     } catch (const score2wav::UsageError& error) {
-        std::cerr << "score2wav: " << error.what() << '\n' << score2wav::try_help;
+        std::cerr << "score2wav: " << error.what() << '\n' << error.hint() << score2wav::try_help;
         return exit_usage;
     } catch (const scoretone::OutOfMemory& error) {
         std::cerr << "score2wav: " << error.what() << '\n';

@@ -4,6 +4,8 @@
 #include <exception>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <scoretone/scoretone.h>
 
 namespace score2wav {
@@ -33,8 +35,65 @@ constexpr SwitchName switch_names[] = {
     {Switch::version, "--version", 0},
 };
 
-UsageError unknown_option(const std::string& option) {
-    return UsageError("unknown option \"" + option + "\"");
+// True when `argument`, taken for an option, rather looks like a file's name: it names a
+// file, or has a "." or "/" in it (before the "=" of a long option, whose value may be a
+// number such as "0.5").
+bool looks_like_a_path(const std::string& argument) {
+    struct stat status {};
+    if (stat(argument.c_str(), &status) == 0) {
+        return true;
+    }
+    const std::string name =
+        argument.compare(0, 2, "--") == 0 ? argument.substr(0, argument.find('=')) : argument;
+    return name.find_first_of("./") != std::string::npos;
+}
+
+// `option` is what was not understood in `argument`: all of it, or one letter ("-x" of
+// "-x.txt").
+UsageError unknown_option(const std::string& option, const std::string& argument) {
+    std::string hint;
+    if (looks_like_a_path(argument)) {
+        hint = "To name the file \"" + argument + "\", write \"./" + argument +
+               "\" or put \"--\" before it.\n";
+    }
+    return UsageError("unknown option \"" + option + "\"", hint);
+}
+
+// Every long option, in the order of the usage text.
+std::vector<std::string> long_options() {
+    std::vector<std::string> names;
+    for (const scoretone::Setting setting : settings) {
+        names.push_back(option_of(setting));
+    }
+    for (const SwitchName& option : switch_names) {
+        names.emplace_back(option.name);
+    }
+    return names;
+}
+
+// The long option that `name` stands for: itself, or the one option that begins with it.
+// `argument` is the whole argument, for the message of an unknown option.
+std::string full_name(const std::string& name, const std::string& argument) {
+    std::vector<std::string> candidates;
+    for (const std::string& option : long_options()) {
+        if (option == name) {
+            return option;
+        }
+        if (name.size() > 2 && option.compare(0, name.size(), name) == 0) {
+            candidates.push_back(option);
+        }
+    }
+    if (candidates.empty()) {
+        throw unknown_option(argument, argument);
+    }
+    if (candidates.size() > 1) {
+        std::string message = "option \"" + name + "\" is ambiguous; possibilities:";
+        for (const std::string& candidate : candidates) {
+            message += " \"" + candidate + "\"";
+        }
+        throw UsageError(message);
+    }
+    return candidates.front();
 }
 
 // One pass over the arguments. A problem does not stop it, so that --help and --version
@@ -85,10 +144,10 @@ public:
     }
 
 private:
-    // "--name", "--name=value" or "--name value".
+    // "--name", "--name=value" or "--name value", the name perhaps cut short.
     void read_long(const std::string& arg) {
         const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
+        const std::string name = full_name(arg.substr(0, equals), arg);
         const bool attached = equals != std::string::npos;
         for (const scoretone::Setting setting : settings) {
             if (name == option_of(setting)) {
@@ -105,7 +164,6 @@ private:
                 return;
             }
         }
-        throw unknown_option(arg);
     }
 
     // Letters after one dash: switches, and "j" with the rest of the argument or the next
@@ -118,17 +176,18 @@ private:
                                                              : value_after(option));
                 return;
             }
-            turn_on(switch_of(option));
+            turn_on(switch_of(option, arg));
         }
     }
 
-    static Switch switch_of(const std::string& option) {
+    // The switch of the letter in `option`, one of those in `arg`.
+    static Switch switch_of(const std::string& option, const std::string& arg) {
         for (const SwitchName& known : switch_names) {
             if (known.letter != 0 && option[1] == known.letter) {
                 return known.which;
             }
         }
-        throw unknown_option(option);
+        throw unknown_option(option, arg);
     }
 
     // The argument after `option`, which takes it as its value.
@@ -193,6 +252,9 @@ std::string usage() {
          << "Renders the score file SCORE, one note per line, to OUT.wav\n"
          << "(16-bit mono PCM at " << scoretone::samples_per_second() << " Hz). SCORE \"-\" reads standard input,\n"
          << "OUT.wav \"-\" writes standard output; \"--\" ends the options.\n"
+         << "A score line is NAME HEIGHT DURATION, such as \"C# 4 2\"; \"#\" starts a comment.\n"
+         << "Cb is the B and Fb the E of the same height; E# and B# are no names (their \"#\"\n"
+         << "starts a comment). Durations are whole units (\"1.5\" is 1); there are no rests.\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"
          << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <scoretone/scoretone.h>
@@ -20,11 +21,18 @@ struct Options {
     bool progress = false;   // the progress line even when standard error is no terminal
 };
 
-// A command line that cannot be used; the message gives the reason. The settings' own
-// errors (scoretone::SettingError) are usage errors too.
+// A command line that cannot be used; the message gives the reason, and the hint, when
+// there is one, a way out. The settings' own errors (scoretone::SettingError) are usage
+// errors too.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& reason, std::string hint = "")
+        : std::runtime_error(reason), hint_(std::move(hint)) {}
+    // A line ended by a line feed, or empty.
+    const std::string& hint() const { return hint_; }
+
+private:
+    std::string hint_;
 };
 
 // The line printed after the reason of a usage error, with its line feed.
@@ -37,8 +45,9 @@ std::string option_of(scoretone::Setting setting);
 std::string usage();
 
 // Reads the arguments that follow the program name, as GNU tools do: "--unit=0.5" or
-// "--unit 0.5", "-j4" or "-j 4", short switches together ("-qj4"), "--" before arguments
-// that are paths whatever they begin with, and "-" alone as a path. --help (-h) anywhere
+// "--unit 0.5", "-j4" or "-j 4", short switches together ("-qj4"), a long option cut to
+// any start that only it has ("--un=0.5", "--prog"), "--" before arguments that are paths
+// whatever they begin with, and "-" alone as a path. --help (-h) anywhere
 // asks for the usage text, else --version for the version, whatever else is wrong;
 // otherwise the first problem in order is thrown, as UsageError or scoretone::SettingError.
 Options parse_options(const std::vector<std::string>& args);

@@ -1,10 +1,13 @@
 #include "progress.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
+
+#include "clock.h"
 
 namespace score2wav {
 
@@ -16,18 +19,6 @@ constexpr auto first_draw = std::chrono::seconds(1);
 constexpr auto redraw = std::chrono::milliseconds(100);
 constexpr auto next_plain_line = std::chrono::seconds(5);
 constexpr const char* clear_line = "\r\033[K";
-
-// Whole seconds as "M:SS", or "H:MM:SS" from an hour on.
-std::string clock_time(long long seconds) {
-    char text[32];
-    if (seconds < 3600) {
-        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600,
-                      seconds / 60 % 60, seconds % 60);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -72,10 +63,10 @@ void ProgressLine::draw(Clock::duration elapsed) const {
     std::string line = on_terminal_ ? clear_line : "";
     line += "rendering: " + std::to_string(done) + " of " + std::to_string(total_) +
             " notes, " + std::to_string(total_ == 0 ? 100 : done * 100 / total_) + " %, " +
-            clock_time(static_cast<long long>(seconds)) + " elapsed";
+            clock_time(static_cast<std::uint64_t>(seconds)) + " elapsed";
     if (done > 0) {
         const double left = seconds * static_cast<double>(total_ - done) / static_cast<double>(done);
-        line += ", " + clock_time(static_cast<long long>(left + 0.5)) + " left";
+        line += ", " + clock_time(static_cast<std::uint64_t>(left + 0.5)) + " left";
     }
     if (!on_terminal_) {
         line += '\n';

@@ -11,6 +11,23 @@ _score2wav_files() {
     fi
 }
 
+# The long options; those that take a value end in "=".
+_score2wav_long_options=(--unit= --harmonics= --jobs= --quiet --progress --help --version)
+
+# The long option that $1 stands for, as score2wav reads it: itself, or the one option that
+# begins with it (without its "="); nothing when there is none or more than one.
+_score2wav_long() {
+    local option found=()
+    for option in "${_score2wav_long_options[@]%=}"; do
+        if [[ $option == "$1" ]]; then
+            echo "$option"
+            return
+        fi
+        [[ ${#1} -gt 2 && $option == "$1"* ]] && found+=("$option")
+    done
+    ((${#found[@]} == 1)) && echo "${found[0]}"
+}
+
 _score2wav() {
     local cur=$2 i
     COMPREPLY=()
@@ -34,18 +51,21 @@ _score2wav() {
         fi
         case ${args[i]} in
             --) ended=1 ;;
-            --unit | --harmonics | --jobs) value_of=${args[i]} ;;
+            --?*=*) ;;
+            --?*) value_of=$(_score2wav_long "${args[i]}") ;;
             -j | -[!-]*j) value_of=--jobs ;;
             -?*) ;;
             *) ((paths++)) ;;
         esac
+        [[ " ${_score2wav_long_options[*]} " == *" $value_of= "* ]] || value_of=""
         if [[ -n $value_of ]] && ((i < ${#args[@]} - 2)); then
             ((i++))  # the value itself
             value_of=""
         fi
     done
     if [[ -z $ended && -z $value_of && $current == --*=* ]]; then
-        value_of=${current%%=*}
+        value_of=$(_score2wav_long "${current%%=*}")
+        value_of=${value_of:-${current%%=*}}
     fi
     case $value_of in
         --unit | --harmonics) return ;;  # a number only the user knows
@@ -59,8 +79,12 @@ _score2wav() {
         ?*) return ;;  # a switch given a value, which it does not take
     esac
     if [[ -z $ended && $current == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--unit --harmonics --jobs --quiet --progress
-            --help --version -j -q -h --" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "${_score2wav_long_options[*]} -j -q -h --" \
+            -- "$cur")
+        # "--unit=" waits for its value: no space after it.
+        if ((${#COMPREPLY[@]} == 1)) && [[ ${COMPREPLY[0]} == *= ]]; then
+            compopt -o nospace
+        fi
     elif ((paths == 0)); then
         _score2wav_files .txt "$cur"
     elif ((paths == 1)); then

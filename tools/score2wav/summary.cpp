@@ -1,34 +1,28 @@
 #include "summary.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include <scoretone/scoretone.h>
 
+#include "clock.h"
+
 namespace score2wav {
 
 namespace {
 
 constexpr std::uint64_t minute = 60 * 100;  // in hundredths of a second
-constexpr std::uint64_t hour = 60 * minute;
 
 // A length of a minute or more, rounded to the hundredth: "M:SS.ss" or "H:MM:SS.ss".
 std::string clock_length(std::uint64_t hundredths) {
-    char text[48];
-    const auto seconds = static_cast<unsigned long long>(hundredths % minute);
-    const auto minutes = static_cast<unsigned long long>(hundredths % hour / minute);
-    const auto hours = static_cast<unsigned long long>(hundredths / hour);
-    if (hours == 0) {
-        std::snprintf(text, sizeof text, "%llu:%02llu.%02llu", minutes, seconds / 100,
-                      seconds % 100);
-    } else {
-        std::snprintf(text, sizeof text, "%llu:%02llu:%02llu.%02llu", hours, minutes,
-                      seconds / 100, seconds % 100);
-    }
-    return text;
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%02u", static_cast<unsigned>(hundredths % 100));
+    return clock_time(hundredths / 100) + fraction;
 }
 
 }  // namespace
@@ -52,10 +46,14 @@ void print_summary(const std::string& output_name, bool to_standard_output, std:
                    std::size_t samples) {
     // Standard output holds nothing but the WAV file when it is the file.
     std::ostream& out = to_standard_output ? std::cerr : std::cout;
+    errno = 0;
     out << summary_line(output_name, notes, samples) << '\n' << std::flush;
     if (!out) {
+        // The stream keeps no reason; the failed write left it in errno.
+        const int reason = errno;
         throw std::runtime_error(std::string("cannot write the summary to ") +
-                                 (to_standard_output ? "standard error" : "standard output"));
+                                 (to_standard_output ? "standard error" : "standard output") +
+                                 (reason != 0 ? std::string(": ") + std::strerror(reason) : ""));
     }
 }
 
