@@ -9,6 +9,7 @@
 #include "output/destination.h"
 #include "output/output_file.h"
 #include "output/wav_output.h"
+#include "pipeline/own_score.h"
 #include "pipeline/pipeline.h"
 #include "rules/checks.h"
 
@@ -57,6 +58,7 @@ std::string standard_output_refusal(const std::string& wav_path) {
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks) {
     const Job job = job_of(settings);
+    refuse_own_score_as_output(score_path, wav_path);
     const ScoreSource source = source_of(score_path);
     const Score score = source.read();
     const std::uint64_t samples = checked_length(score, job.render, &source);
