@@ -1,23 +1,26 @@
 #include "output/wav_output.h"
 
-#include <stdexcept>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
-#include <scoretone/tonewright.h>
-
-#include "output/descriptors.h"
+#include "output/pcm16.h"
+#include "output/wav_header.h"
 #include "rules/errors.h"
 
 namespace scoretone {
 
-void save_audio_through(int descriptor, const std::vector<float>& sound,
-                        const std::string& path) {
-    try {
-        save_audio(path_of_descriptor(descriptor), sound);
-    } catch (const std::runtime_error&) {
-        // The library names the descriptor's path; the user gave this one.
-        throw FileError(FileError::Action::write, path, 0);
+void write_sound(ByteSink& sink, const std::vector<float>& sound) {
+    constexpr std::size_t chunk_samples = 1 << 15;
+    const auto header = wav_header(sound.size());
+    const ByteRun header_run{header.data(), header.size()};
+    sink.write(&header_run, 1);
+    std::vector<unsigned char> bytes(2 * std::min(chunk_samples, sound.size()));
+    for (std::size_t first = 0; first < sound.size(); first += chunk_samples) {
+        const std::size_t count = std::min(chunk_samples, sound.size() - first);
+        to_pcm16_bytes(sound.data() + first, count, bytes.data());
+        const ByteRun run{bytes.data(), 2 * count};
+        sink.write(&run, 1);
     }
 }
 

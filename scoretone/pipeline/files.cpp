@@ -19,7 +19,7 @@ namespace {
 
 void stream_to_destination(const Score& score, const Job& job, Destination& destination,
                            const Hooks& hooks) {
-    FileSink sink(destination.descriptor(), destination.given_path(), hooks.interruption_point);
+    FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
     stream_to(score, job, sink, hooks);
     destination.commit();
 }
@@ -47,7 +47,8 @@ void write_wav(const Score& score, const Settings& settings, const std::string& 
 
 void save_sound(const std::vector<float>& sound, const std::string& path) {
     OutputFile file(path);
-    save_audio_through(file.descriptor(), sound, path);
+    FileSink sink(file.descriptor(), path);
+    write_sound(sink, sound);
     file.commit();
 }
 

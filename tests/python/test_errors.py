@@ -100,8 +100,12 @@ def test_notes_that_cannot_be_rendered_raise_value_error():
              ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1"),
              ((0, 10**30, 0.1, 8), f"height must be from 0 to 255, got {10**30}"),
              ((2**31, 4, 0.1, 8), "note must be from -2147483648 to 2147483647, got 2147483648"),
+             ((0, 4, 0.1, 0), "harmonics must be an integer from 1 to 1000, got 0"),
+             ((0, 4, 0.1, 1001), "harmonics must be an integer from 1 to 1000, got 1001"),
+             ((0, 4, 10.0, 2**31 - 1),
+              "harmonics must be an integer from 1 to 1000, got 2147483647"),
              ((0, 4, 0.1, 10**12),
-              "harmonics must be from -2147483648 to 2147483647, got 1000000000000")]
+              "harmonics must be an integer from 1 to 1000, got 1000000000000")]
     for args, message in cases:
         for render in (scoretone.create_note, sound.append_note):
             with pytest.raises(ValueError) as error:
