@@ -106,15 +106,15 @@ float duration_of(const py::handle& duration) {
 }
 
 int partials_of(const py::handle& harmonics) {
-    return integer_as<int>("harmonics", harmonics);
+    const Integer partials = integer_of("harmonics", harmonics);
+    return scoretone::checked_harmonics(partials.value, partials.text);
 }
 
 scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics) {
     const double seconds = real_of("unit", unit);
-    const Integer partials = integer_of("harmonics", harmonics);
     scoretone::Settings settings;  // jobs: one per core
     settings.unit = scoretone::checked_unit(seconds, py::repr(py::float_(seconds)));
-    settings.harmonics = scoretone::checked_harmonics(partials.value, partials.text);
+    settings.harmonics = partials_of(harmonics);
     return settings;
 }
 

@@ -36,7 +36,8 @@ unsigned char height_of(const py::handle& height);
 // create_note's duration in seconds: any real number, as a float.
 float duration_of(const py::handle& duration);
 
-// create_note's count of partials: any C int, as the synthesis library takes it.
+// The count of partials of a note or a render: 1 to scoretone::max_harmonics, refused as
+// score2wav refuses --harmonics (a SettingError naming the parameter).
 int partials_of(const py::handle& harmonics);
 
 // The settings of render_score, refused as the command line of score2wav refuses them.

@@ -27,11 +27,9 @@ std::vector<float> samples_from(const char* name, const py::handle& samples) {
         raise(PyExc_ValueError, std::string(name) + " must be one-dimensional, got " +
                                     std::to_string(array.ndim()) + " dimensions");
     }
-    // float32 in C order as it is, any other the converted copy that astype would make.
-    const auto floats = py::array_t<float, py::array::c_style | py::array::forcecast>::ensure(array);
-    if (!floats) {
-        throw py::error_already_set();
-    }
+    // float32 in C order as it is, any other the converted copy that astype would make;
+    // numpy's own error, such as MemoryError for a copy too large, passes through.
+    const py::array_t<float, py::array::c_style | py::array::forcecast> floats(array);
     return std::vector<float>(floats.data(), floats.data() + floats.size());
 }
 

@@ -1,21 +1,14 @@
 #include "note_samples.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
-#include <utility>
 
 #include <pybind11/pybind11.h>
 #include <scoretone/tonewright.h>
 
 #include <scoretone/scoretone.h>
 
-#include "interruption.h"
+#include "abandonable.h"
 
 namespace scoretone_python {
 
@@ -31,15 +24,6 @@ bool is_long(float duration, int harmonics) {
            static_cast<std::uint64_t>(*samples) * static_cast<std::uint64_t>(harmonics) >=
                long_note_work;
 }
-
-// A note rendering on a thread of its own, shared by that thread and the one waiting.
-struct PendingNote {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::vector<float> samples;
-    std::exception_ptr error;
-};
 
 }  // namespace
 
@@ -57,36 +41,11 @@ std::vector<float> interruptible_note_samples(Note note, unsigned char height, f
     if (!is_long(duration, harmonics)) {
         return note_samples(note, height, duration, harmonics);
     }
-    const auto pending = std::make_shared<PendingNote>();
-    try {
-        std::thread([pending, note, height, duration, harmonics] {
-            std::vector<float> samples;
-            std::exception_ptr error;
-            try {
-                samples = note_samples(note, height, duration, harmonics);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(pending->mutex);
-            pending->samples = std::move(samples);
-            pending->error = error;
-            pending->done = true;
-            pending->finished.notify_one();
-        }).detach();
-    } catch (const std::system_error&) {
-        return note_samples(note, height, duration, harmonics);  // no thread to be had
-    }
-    std::unique_lock<std::mutex> lock(pending->mutex);
-    const auto done = [&] { return pending->done; };
-    while (!pending->finished.wait_for(lock, signal_check_interval, done)) {
-        lock.unlock();
-        interruption_point();
-        lock.lock();
-    }
-    if (pending->error) {
-        std::rethrow_exception(pending->error);
-    }
-    return std::move(pending->samples);
+    return run_abandonably<std::vector<float>>(
+        [note, height, duration, harmonics](const std::function<void()>&) {
+            return note_samples(note, height, duration, harmonics);
+        },
+        interruption_point);
 }
 
 }  // namespace scoretone_python

@@ -8,6 +8,7 @@
 #include "arrays.h"
 #include "bindings.h"
 #include "errors.h"
+#include "interruption.h"
 #include "note_samples.h"
 #include "signatures.h"
 
@@ -93,7 +94,7 @@ py::array_t<float> create_note_of(const py::handle& note, const py::handle& heig
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
-        sound = note_samples(pitch, octave, seconds, partials);
+        sound = interruptible_note_samples(pitch, octave, seconds, partials, signal_check());
     }
     return array_owning(std::move(sound));
 }
@@ -104,7 +105,7 @@ void bind_notes(py::module_& m) {
     m.add_object("Note", note_enum());
     define(m, "create_note", &create_note_of,
            R"(Renders `duration` seconds of `note` (a Note or its int value) at octave `height`
-(0 to 255; A of height 4 is 440 Hz) as the sum of `harmonics` partials, partial h at h times
+(0 to 255; A of height 4 is 440 Hz) as the sum of `harmonics` partials (1 to 1000), partial h at h times
 the frequency with amplitude 1/h, normalised to a peak of 1 and faded out over its last 220
 samples. Returns the library's samples as a float32 array, without a copy. ValueError for a
 note outside the twelve pitch classes, a duration without a valid sample count or an integer

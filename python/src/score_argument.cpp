@@ -1,6 +1,7 @@
 #include "score_argument.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include <scoretone/scoretone.h>
 
@@ -10,16 +11,35 @@
 
 namespace scoretone_python {
 
-scoretone::Score read_score_file(const std::string& path) {
+namespace {
+
+// What `read` returns; the reader's own failures (plain std::runtime_errors, unlike the
+// library's kinds) as a ReaderFileError for `path`.
+template <class Read>
+auto with_reader_failures_of(const std::string& path, const Read& read) {
     try {
-        return scoretone::read_score(path);
-    } catch (const scoretone::ScoreError&) {
-        throw;
-    } catch (const scoretone::FileError&) {
-        throw;
+        return read();
     } catch (const std::runtime_error& error) {
+        if (typeid(error) != typeid(std::runtime_error)) {
+            throw;
+        }
         throw ReaderFileError(error.what(), path);
     }
+}
+
+}  // namespace
+
+scoretone::Score read_score_file(const std::string& path) {
+    return with_reader_failures_of(path, [&] { return scoretone::read_score(path); });
+}
+
+scoretone::Conversion convert_score_file(const std::string& score_path,
+                                         const std::string& wav_path,
+                                         const scoretone::Settings& settings,
+                                         const scoretone::Hooks& hooks) {
+    return with_reader_failures_of(score_path, [&] {
+        return scoretone::score2wav(score_path, wav_path, settings, hooks);
+    });
 }
 
 ScoreArgument::ScoreArgument(const py::handle& score) {

@@ -18,6 +18,14 @@ namespace py = pybind11;
 // other failures with the file a ReaderFileError. Needs no GIL.
 scoretone::Score read_score_file(const std::string& path);
 
+// score2wav's conversion of the score file at `score_path`, its failures as read_score_file
+// gives them. Needs no GIL.
+scoretone::Conversion convert_score_file(const std::string& score_path,
+                                         const std::string& wav_path,
+                                         const scoretone::Settings& settings,
+                                         const scoretone::Hooks& hooks);
+
+
 // The score that render_score and score2wav take: the path of a score file (str, bytes or
 // os.PathLike), or a Score. Made with the GIL held; check() needs it no more.
 class ScoreArgument {
@@ -32,6 +40,8 @@ public:
     std::uint64_t check(const scoretone::Settings& settings);
 
     const scoretone::Score& score() const { return score_; }
+    // The path of a score file; none for a Score.
+    const std::optional<std::string>& path() const { return path_; }
 
 private:
     std::optional<std::string> path_;

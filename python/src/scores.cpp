@@ -1,10 +1,12 @@
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <scoretone/scoretone.h>
 
+#include "abandonable.h"
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
@@ -13,7 +15,6 @@
 #include "score_argument.h"
 #include "score_tuple.h"
 #include "signatures.h"
-#include "wav_file.h"
 
 namespace scoretone_python {
 
@@ -64,9 +65,13 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
     {
         const py::gil_scoped_release unlocked;
         input.check(settings);
-        scoretone::Hooks hooks;
-        hooks.interruption_point = signal_check();
-        sound = scoretone::render(input.score(), settings, hooks);
+        sound = run_abandonably<std::vector<float>>(
+            [checked = input.score(), settings](const std::function<void()>& stop_point) {
+                scoretone::Hooks hooks;
+                hooks.interruption_point = stop_point;
+                return scoretone::render(checked, settings, hooks);
+            },
+            signal_check());
     }
     return array_owning(std::move(sound));
 }
@@ -78,6 +83,8 @@ py::object rendered_tuple() {
     return rendered;
 }
 
+// A score file goes through the library's score2wav, so that it is read, checked and
+// written as the program does; a Score, which no file holds, is checked and streamed.
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
                         const py::handle& harmonics, const py::handle& jobs) {
@@ -85,13 +92,26 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
     settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
-    std::uint64_t samples = 0;
+    std::pair<std::size_t, std::uint64_t> done;
     {
         const py::gil_scoped_release unlocked;
-        samples = input.check(settings);
-        stream_wav_file(output, input.score(), settings, signal_check());
+        const std::uint64_t samples = input.path() ? 0 : input.check(settings);
+        done = run_abandonably<std::pair<std::size_t, std::uint64_t>>(
+            [path = input.path(), checked = input.score(), samples, output,
+             settings](const std::function<void()>& stop_point) {
+                scoretone::Hooks hooks;
+                hooks.interruption_point = stop_point;
+                if (path) {
+                    const scoretone::Conversion conversion =
+                        convert_score_file(*path, output, settings, hooks);
+                    return std::make_pair(conversion.notes, conversion.samples);
+                }
+                scoretone::write_wav(checked, settings, output, hooks);
+                return std::make_pair(checked.notes.size(), samples);
+            },
+            signal_check());
     }
-    return rendered_type(input.score().notes.size(), samples);
+    return rendered_type(done.first, done.second);
 }
 
 }  // namespace

@@ -25,10 +25,8 @@ public:
                 const InterruptionPoint& interruption_point);
 
     bool is_standard_output() const { return !file_; }
-    // How a summary names it: the path as given, or "standard output".
+    // How a summary and a message name it: the path as given, or "standard output".
     std::string name() const;
-    // The path as given, for messages.
-    const std::string& given_path() const { return path_; }
     int descriptor() const;
     // Makes the written file the one at the path.
     void commit();

@@ -1,18 +1,19 @@
 #include "output/signals_held.h"
 
 #include <csignal>
-#include <initializer_list>
 
 #include <pthread.h>
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone {
 
 namespace {
 
-sigset_t ending_signals() {
+sigset_t ending_signal_set() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : ending_signals) {
         sigaddset(&set, signal);
     }
     return set;
@@ -21,17 +22,17 @@ sigset_t ending_signals() {
 }  // namespace
 
 SignalsHeld::SignalsHeld() {
-    const sigset_t set = ending_signals();
+    const sigset_t set = ending_signal_set();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 SignalsHeld::~SignalsHeld() {
-    const sigset_t set = ending_signals();
+    const sigset_t set = ending_signal_set();
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void act_on_held_signals() {
-    const sigset_t set = ending_signals();
+    const sigset_t set = ending_signal_set();
     sigset_t held;
     pthread_sigmask(SIG_UNBLOCK, &set, &held);
     pthread_sigmask(SIG_SETMASK, &held, nullptr);

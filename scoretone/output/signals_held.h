@@ -2,7 +2,7 @@
 
 namespace scoretone {
 
-// Holds SIGINT, SIGTERM and SIGHUP back on the calling thread while it lives, so that a
+// Holds the ending_signals back on the calling thread while it lives, so that a
 // temporary is never made or renamed between a signal and a handler's removal of it.
 class SignalsHeld {
 public:

@@ -1,23 +1,28 @@
 #include "output/wav_output.h"
 
-#include <stdexcept>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
-#include <scoretone/tonewright.h>
+#include <wav_format.h>
 
-#include "output/descriptors.h"
+#include "output/wav_header.h"
 #include "rules/errors.h"
 
 namespace scoretone {
 
-void save_audio_through(int descriptor, const std::vector<float>& sound,
-                        const std::string& path) {
-    try {
-        save_audio(path_of_descriptor(descriptor), sound);
-    } catch (const std::runtime_error&) {
-        // The library names the descriptor's path; the user gave this one.
-        throw FileError(FileError::Action::write, path, 0);
+void write_sound(ByteSink& sink, const std::vector<float>& sound) {
+    constexpr std::size_t chunk_samples = 1 << 15;
+    const auto header = wav_header(sound.size());
+    const ByteRun header_run{header.data(), header.size()};
+    sink.write(&header_run, 1);
+    std::vector<unsigned char> bytes(wav_format::bytes_per_sample *
+                                     std::min(chunk_samples, sound.size()));
+    for (std::size_t first = 0; first < sound.size(); first += chunk_samples) {
+        const std::size_t count = std::min(chunk_samples, sound.size() - first);
+        wav_format::put_pcm16(sound.data() + first, count, bytes.data());
+        const ByteRun run{bytes.data(), wav_format::bytes_per_sample * count};
+        sink.write(&run, 1);
     }
 }
 

@@ -9,11 +9,9 @@
 
 namespace scoretone {
 
-// save_audio's file of `sound`, written through `descriptor` (reopened by its own path,
-// never by a name in a folder). A failure is a FileError(write) for `path`, the path the
-// user gave; save_audio does not tell the system's reason.
-void save_audio_through(int descriptor, const std::vector<float>& sound,
-                        const std::string& path);
+// The bytes that save_audio writes of `sound`, its header and its samples, to `sink`, a
+// few at a time: no second copy of the sound is held.
+void write_sound(ByteSink& sink, const std::vector<float>& sound);
 
 // A DescriptorSink whose failures are FileError(write) for `path`, with the system's reason.
 class FileSink : public ByteSink {

@@ -9,6 +9,7 @@
 #include "output/destination.h"
 #include "output/output_file.h"
 #include "output/wav_output.h"
+#include "pipeline/own_score.h"
 #include "pipeline/pipeline.h"
 #include "rules/checks.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 void stream_to_destination(const Score& score, const Job& job, Destination& destination,
                            const Hooks& hooks) {
-    FileSink sink(destination.descriptor(), destination.given_path(), hooks.interruption_point);
+    FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
     stream_to(score, job, sink, hooks);
     destination.commit();
 }
@@ -46,7 +47,8 @@ void write_wav(const Score& score, const Settings& settings, const std::string& 
 
 void save_sound(const std::vector<float>& sound, const std::string& path) {
     OutputFile file(path);
-    save_audio_through(file.descriptor(), sound, path);
+    FileSink sink(file.descriptor(), path);
+    write_sound(sink, sound);
     file.commit();
 }
 
@@ -57,6 +59,7 @@ std::string standard_output_refusal(const std::string& wav_path) {
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks) {
     const Job job = job_of(settings);
+    refuse_own_score_as_output(score_path, wav_path);
     const ScoreSource source = source_of(score_path);
     const Score score = source.read();
     const std::uint64_t samples = checked_length(score, job.render, &source);

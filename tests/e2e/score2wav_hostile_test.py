@@ -6,6 +6,7 @@ Usage: score2wav_hostile_test.py SCORE2WAV [unittest arguments...]
 """
 
 import fcntl
+import itertools
 import os
 import pwd
 import resource
@@ -221,6 +222,30 @@ class AnotherUser(Workspace):
         self.assertEqual(run(score, out).returncode, 0)
         self.assertEqual(read_bytes(victim), b"root's own data")
         self.assertTrue(stat.S_ISREG(os.lstat(out).st_mode))
+
+
+class OwnScore(Workspace):
+    def test_the_score_is_never_its_own_output(self):
+        score_text = "A 4 1\nC 4 2\n"
+        self.write_score("song.txt", score_text)
+        os.mkdir(os.path.join(self.folder, "sub"))
+        os.symlink("song.txt", os.path.join(self.folder, "link.txt"))
+        os.link(os.path.join(self.folder, "song.txt"), os.path.join(self.folder, "hard.txt"))
+        names = ["song.txt", "./song.txt", "sub/../song.txt",
+                 os.path.join(self.folder, "song.txt"), "link.txt", "hard.txt"]
+        for name, jobs in itertools.product(names, ["1", "4"]):
+            with self.subTest(name=name, jobs=jobs):
+                result = run("song.txt", name, "--jobs", jobs, cwd=self.folder)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, f'score2wav: will not write the WAV file "{name}" over '
+                                     'its own score "song.txt"\n'))
+                self.assertEqual(read_bytes(os.path.join(self.folder, "song.txt")),
+                                 score_text.encode())
+        # A score from standard input goes where it is told, over the file it came from too.
+        with open(os.path.join(self.folder, "song.txt"), "rb") as score:
+            result = run("-", "song.txt", "--quiet", stdin=score, cwd=self.folder)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(read_bytes(os.path.join(self.folder, "song.txt"))[:4], b"RIFF")
 
 
 class QuotedText(Workspace):

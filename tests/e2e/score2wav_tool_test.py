@@ -452,7 +452,7 @@ class Summary(Workspace):
                                         stdout=full, stderr=subprocess.PIPE, text=True,
                                         check=False)
                 self.assertEqual((result.returncode, result.stderr),
-                                 (1, 'score2wav: cannot write "-": No space left on device\n'))
+                                 (1, 'score2wav: cannot write "standard output": No space left on device\n'))
 
 
 class Threads(Workspace):

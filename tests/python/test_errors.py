@@ -3,6 +3,8 @@
 import errno
 import os
 import pickle
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -77,6 +79,10 @@ def test_files_that_cannot_be_read_or_written_raise_os_error_with_the_library_me
          f'save_audio: failed to write "{tmp_path}"'),
         (lambda: scoretone.score2wav(scoretone.Score([], [], []), unwritable), unwritable,
          errno.ENOENT, f'save_audio: failed to write "{unwritable}"'),
+        (lambda: scoretone.save_audio("/dev/full", np.zeros(3, np.float32)), "/dev/full",
+         errno.ENOSPC, 'save_audio: failed to write "/dev/full"'),
+        (lambda: scoretone.Sound(np.zeros(3, np.float32)).save("/dev/full"), "/dev/full",
+         errno.ENOSPC, 'save_audio: failed to write "/dev/full"'),
     ]
     for call, path, number, message in cases:
         with pytest.raises(OSError) as error:
@@ -84,6 +90,45 @@ def test_files_that_cannot_be_read_or_written_raise_os_error_with_the_library_me
         assert isinstance(error.value, scoretone.FileError)
         assert (str(error.value), error.value.filename, error.value.errno,
                 error.value.strerror) == (message, str(path), number, os.strerror(number))
+
+
+def test_a_file_error_without_the_system_s_reason_has_none():
+    # The kernel refuses to read this file's first page; the reader does not say why.
+    with pytest.raises(scoretone.FileError) as error:
+        scoretone.parse_music_file("/proc/self/mem")
+    assert (error.value.errno, error.value.strerror) == (None, None)
+
+
+FILE_SIZE_LIMITED = """
+import resource, signal, sys
+import numpy as np
+import scoretone
+signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+resource.setrlimit(resource.RLIMIT_FSIZE, (4096, 4096))
+calls = {
+    "save_audio": lambda: scoretone.save_audio(sys.argv[2], np.zeros(10000, np.float32)),
+    "score2wav": lambda: scoretone.score2wav(scoretone.Score([0], [4], [4]), sys.argv[2]),
+}
+try:
+    calls[sys.argv[1]]()
+except scoretone.FileError as error:
+    print(error.errno, error.filename)
+"""
+
+
+@pytest.mark.parametrize("call", ["save_audio", "score2wav"])
+def test_a_file_size_limit_is_efbig(tmp_path, call):
+    out = tmp_path / "out.wav"
+    result = subprocess.run([sys.executable, "-c", FILE_SIZE_LIMITED, call, out],
+                            capture_output=True, text=True, check=False)
+    assert (result.stdout, result.stderr) == (f"{errno.EFBIG} {out}\n", "")
+    assert os.listdir(tmp_path) == []
+
+
+def test_a_huge_input_is_a_memory_error():
+    huge = np.lib.stride_tricks.as_strided(np.zeros(1, np.float32), (2**33,), (0,))
+    with pytest.raises(MemoryError):
+        scoretone.Sound(huge)
 
 
 def test_notes_that_cannot_be_rendered_raise_value_error():
@@ -100,8 +145,12 @@ def test_notes_that_cannot_be_rendered_raise_value_error():
              ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1"),
              ((0, 10**30, 0.1, 8), f"height must be from 0 to 255, got {10**30}"),
              ((2**31, 4, 0.1, 8), "note must be from -2147483648 to 2147483647, got 2147483648"),
+             ((0, 4, 0.1, 0), "harmonics must be an integer from 1 to 1000, got 0"),
+             ((0, 4, 0.1, 1001), "harmonics must be an integer from 1 to 1000, got 1001"),
+             ((0, 4, 10.0, 2**31 - 1),
+              "harmonics must be an integer from 1 to 1000, got 2147483647"),
              ((0, 4, 0.1, 10**12),
-              "harmonics must be from -2147483648 to 2147483647, got 1000000000000")]
+              "harmonics must be an integer from 1 to 1000, got 1000000000000")]
     for args, message in cases:
         for render in (scoretone.create_note, sound.append_note):
             with pytest.raises(ValueError) as error:

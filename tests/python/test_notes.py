@@ -47,7 +47,7 @@ def test_from_name_refuses_any_other_name_in_the_reader_s_words(name):
     (scoretone.Note.B, 8, 0.25, 8),
     (scoretone.Note.Fs, 8, 0.1, 20),
     (scoretone.Note.Cs, 0, 0.1, 20),
-    (scoretone.Note.E, 4, 0.1, 0),       # no partial: silence
+    (scoretone.Note.E, 4, 0.01, 1000),   # the most partials
     (scoretone.Note.G, 3, 0.001, 8),     # 44 samples, all within the fade
     (scoretone.Note.D, 4, 0.0, 8),       # no samples at all
     (scoretone.Note.As, 2, 1.0 / 3.0, 1),

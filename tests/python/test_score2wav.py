@@ -100,3 +100,14 @@ def test_bad_scores_and_settings_are_refused_as_score2wav_refuses_them(tmp_path,
             assert isinstance(error.value, scoretone.ScoreError)
             assert (error.value.line, error.value.path) == (int(line.group(1)), str(score))
     assert os.listdir(tmp_path) == ["score.txt"]
+
+
+def test_the_score_is_never_its_own_output(tmp_path):
+    score = tmp_path / "song.txt"
+    score.write_text("A 4 1\n")
+    (tmp_path / "link.txt").symlink_to("song.txt")
+    with pytest.raises(ValueError) as error:
+        scoretone.score2wav(score, tmp_path / "link.txt")
+    assert str(error.value) == (f'will not write the WAV file "{tmp_path / "link.txt"}" over its '
+                                f'own score "{score}"')
+    assert score.read_text() == "A 4 1\n"

@@ -5,6 +5,7 @@
 // and a duration of at least 1 in the score's unit; "#" starts a comment. The sound is 16-bit
 // mono PCM at samples_per_second(). Every failure is an exception with a one-line message.
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,10 @@ namespace scoretone {
 
 constexpr int max_harmonics = 1000;
 constexpr unsigned max_jobs = 256;
+
+// The signals that end a conversion: a front end that removes a temporary on them installs
+// its handler for these, and the library holds these while it makes or renames one.
+inline constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The samples per second of every sound: 44100.
 SCORETONE_API float samples_per_second();
@@ -135,8 +140,8 @@ struct Hooks {
     std::function<void()> interruption_point;
     // Told the hidden temporary that a WAV file is written into, its folder and its open
     // descriptor, once they exist (either name may be ""), and ("", "", -1) once they are
-    // gone, for a signal handler to close and remove. SIGINT, SIGTERM and SIGHUP are held on
-    // the calling thread meanwhile, and let act while a FIFO is waited for.
+    // gone, for a signal handler to close and remove. The ending_signals are held on the
+    // calling thread meanwhile, and let act while a FIFO is waited for.
     std::function<void(const std::string& temporary, const std::string& folder, int descriptor)>
         temporary_files;
 };
@@ -207,6 +212,14 @@ public:
 
 private:
     std::string message_;
+};
+
+// A WAV file that would be written over its own score, by any name of the score's file (a
+// symbolic or hard link included); what() names both.
+class SCORETONE_API OwnScoreAsOutput : public std::invalid_argument {
+public:
+    OwnScoreAsOutput(const std::string& score_path, const std::string& wav_path);
+    ~OwnScoreAsOutput() override;
 };
 
 // score2wav's work: reads the score at `score_path` ("-": standard input), checks it all
