@@ -84,7 +84,7 @@ class Run:
                 row = earlier[0]
                 self.records[index] = earlier[1]
                 self._settle(index, ScoreResult(job.score, job.wav, SKIPPED, row.notes,
-                                                row.samples, row.seconds, "", ""))
+                                                row.samples, _seconds(row.samples), "", ""))
             else:
                 yield index, size
 
@@ -134,9 +134,8 @@ class Run:
             return unfinished(job.score, job.wav, FAILED, error, worker)
         self.records[index] = Record(self.digests[index], self.settings,
                                      wav_identity(job.wav_path) or "")
-        assert samples is not None
-        return ScoreResult(job.score, job.wav, RENDERED, notes, samples,
-                           samples / scoretone.SAMPLE_RATE, worker, "")
+        return ScoreResult(job.score, job.wav, RENDERED, notes, samples, _seconds(samples),
+                           worker, "")
 
     def _settle_batch(self, future, batch: typing.List[int], items) -> bool:
         """Settles the rows of a future that is done; False when its worker was lost (the
@@ -199,6 +198,10 @@ class Run:
                 for job, row in zip(self.jobs, self.rows)]
         write_manifest(os.path.join(self.out_dir, MANIFEST), zip(rows, self.records))
         return rows
+
+
+def _seconds(samples: typing.Optional[int]) -> typing.Optional[float]:
+    return None if samples is None else samples / scoretone.SAMPLE_RATE
 
 
 def _reason(error: OSError) -> str:
