@@ -82,6 +82,10 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
         unit, harmonics = check_settings(options.unit, options.harmonics)
     except CorpusError as error:
         parser.error(f"--{error}")  # the option, as score2wav names it
+    # The command names a lost scheduler itself; the client logs each of its attempts to
+    # reconnect as a traceback.
+    for talker in ("distributed.client", "distributed.utils"):
+        logging.getLogger(talker).setLevel(logging.CRITICAL)
     log = logging.getLogger(PROGRAM)
     handler = _ToStandardError()
     log.addHandler(handler)
