@@ -36,17 +36,17 @@ def write_corpus(folder, count, fewest, most):
         (folder / f"score_{index:05d}.txt").write_text("".join(notes))
 
 
-def timed(command, **options):
-    """The wall time and the peak resident memory in MiB of `command`."""
+def timed(command, text=None):
+    """The wall time and the peak resident memory in MiB of `command`, given `text` on its
+    standard input."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, **{k: v for k, v in options.items() if k != "input"},
-                               stdin=subprocess.PIPE if "input" in options else None)
-    if "input" in options:
-        process.stdin.write(options["input"].encode())
+    process = subprocess.Popen(command, stdin=None if text is None else subprocess.PIPE)
+    if text is not None:
+        process.stdin.write(text.encode())
         process.stdin.close()
     _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
     wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode:
         raise subprocess.CalledProcessError(process.returncode, command)
     return wall, usage.ru_maxrss / 1024
@@ -75,7 +75,7 @@ def run_case(folder, score2wav, cores, case):
     pairs = "".join(f"{corpus / score}\n{by_xargs / score[:-4]}.wav\n"
                     for score in sorted(os.listdir(corpus)))
     xargs, _ = timed(["xargs", "-P", str(cores), "-n", "2", score2wav, "--jobs", "1",
-                      "--quiet"], input=pairs)
+                      "--quiet"], pairs)
     audio = audio_seconds(by_xargs)
     print(f"{count} scores of {notes} notes, {audio:.0f} s of audio, {cores} cores")
     print(f"  xargs -P {cores} score2wav --jobs 1: {xargs:6.2f} s")
