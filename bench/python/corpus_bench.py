@@ -1,14 +1,16 @@
-"""A corpus of generated scores rendered by `python3 -m scoretone.corpus` on a LocalCluster of
-1, 2, 4 and all workers, against `xargs -P $(nproc)` running `score2wav --jobs 1` once per
-score; audio seconds rendered per wall second, start-up included, and the ratio of each run's
-wall time to xargs'. Every run writes the very same files as xargs, which is checked.
+"""`python3 -m scoretone.corpus` on a local cluster of every core against `xargs -P $(nproc)`
+running `score2wav --jobs 1` once per score, side by side on the same generated corpora:
+each run's wall time from start to end (starting Python and Dask included), its ratio to
+xargs', the command's peak memory (the client and its cluster of threads are one process),
+and a resume of the corpus once all of it is up to date. Every run is checked to write the
+very same files as xargs.
 
-Usage: PYTHONPATH=BUILD/python python3 bench/python/corpus_bench.py SCORE2WAV [SCORES]
+Usage: PYTHONPATH=BUILD/python python3 bench/python/corpus_bench.py SCORE2WAV [CASE...]
 
-SCORE2WAV is the built tool (BUILD/tools/score2wav/score2wav); SCORES, default 300, is the
-size of the corpus. Files go to a temporary folder in /dev/shm where there is one, so that
-the disk is not what is measured. "All" is every core this process may run on, as nproc
-counts them: run under `taskset` to measure on fewer.
+SCORE2WAV is the built tool (BUILD/tools/score2wav/score2wav); a CASE is COUNTxNOTES, the
+scores and the range of notes of each, such as 300x20-60 (default: 300x20-60 2000x20-60
+5000x1-3 20000x1-3). Files go to a temporary folder in /dev/shm where there is one, so that
+the disk is not what is measured. Run under `taskset` to measure on fewer cores.
 """
 
 import filecmp
@@ -22,21 +24,32 @@ import tempfile
 import time
 
 NAMES = "C C# D D# E F F# G G# A A# B".split()
+DEFAULT_CASES = ["300x20-60", "2000x20-60", "5000x1-3", "20000x1-3"]
 
 
-def write_corpus(folder, count):
-    """`count` scores of 20 to 60 notes of 1 to 4 units (of 0.25 s): 5 to 60 s of audio."""
+def write_corpus(folder, count, fewest, most):
+    """`count` scores of `fewest` to `most` notes of 1 to 4 units (of 0.25 s)."""
     rng = random.Random(1)
     for index in range(count):
         notes = (f"{rng.choice(NAMES)} {rng.randint(2, 6)} {rng.randint(1, 4)}\n"
-                 for _ in range(rng.randint(20, 60)))
-        (folder / f"score_{index:04d}.txt").write_text("".join(notes))
+                 for _ in range(rng.randint(fewest, most)))
+        (folder / f"score_{index:05d}.txt").write_text("".join(notes))
 
 
-def timed(command, **options):
+def timed(command, text=None):
+    """The wall time and the peak resident memory in MiB of `command`, given `text` on its
+    standard input."""
     start = time.perf_counter()
-    subprocess.run(command, check=True, **options)
-    return time.perf_counter() - start
+    process = subprocess.Popen(command, stdin=None if text is None else subprocess.PIPE)
+    if text is not None:
+        process.stdin.write(text.encode())
+        process.stdin.close()
+    _, status, usage = os.wait4(process.pid, 0)
+    wall = time.perf_counter() - start
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode:
+        raise subprocess.CalledProcessError(process.returncode, command)
+    return wall, usage.ru_maxrss / 1024
 
 
 def audio_seconds(folder):
@@ -50,36 +63,43 @@ def same_files(expected, actual):
     return not mismatch and not errors and len(match) == len(names)
 
 
+def run_case(folder, score2wav, cores, case):
+    count, notes = case.split("x")
+    fewest, most = map(int, notes.split("-"))
+    corpus = folder / "corpus"
+    corpus.mkdir()
+    write_corpus(corpus, int(count), fewest, most)
+
+    by_xargs = folder / "xargs"
+    by_xargs.mkdir()
+    pairs = "".join(f"{corpus / score}\n{by_xargs / score[:-4]}.wav\n"
+                    for score in sorted(os.listdir(corpus)))
+    xargs, _ = timed(["xargs", "-P", str(cores), "-n", "2", score2wav, "--jobs", "1",
+                      "--quiet"], pairs)
+    audio = audio_seconds(by_xargs)
+    print(f"{count} scores of {notes} notes, {audio:.0f} s of audio, {cores} cores")
+    print(f"  xargs -P {cores} score2wav --jobs 1: {xargs:6.2f} s")
+
+    out = folder / "by_corpus"
+    command = [sys.executable, "-m", "scoretone.corpus", corpus, out, "--quiet"]
+    wall, memory = timed(command)
+    assert same_files(by_xargs, out), "the corpus wrote other files"
+    print(f"  scoretone.corpus:                {wall:6.2f} s, {wall / xargs:5.2f}x the time "
+          f"of xargs, {memory:.0f} MiB at most")
+    resume, _ = timed(command)
+    print(f"  scoretone.corpus, all up to date: {resume:5.2f} s")
+    for made in (corpus, by_xargs, out):
+        shutil.rmtree(made)
+
+
 def main():
     score2wav = os.path.abspath(sys.argv[1])
-    count = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    cases = sys.argv[2:] or DEFAULT_CASES
     cores = len(os.sched_getaffinity(0))
     root = "/dev/shm" if os.path.isdir("/dev/shm") else None
     with tempfile.TemporaryDirectory(dir=root) as name:
-        folder = pathlib.Path(name)
-        corpus = folder / "corpus"
-        corpus.mkdir()
-        write_corpus(corpus, count)
-
-        by_xargs = folder / "xargs"
-        by_xargs.mkdir()
-        pairs = "".join(f"{corpus / score}\n{by_xargs / score[:-4]}.wav\n"
-                        for score in sorted(os.listdir(corpus)))
-        xargs = timed(["xargs", "-P", str(cores), "-n", "2", score2wav, "--jobs", "1",
-                       "--quiet"], input=pairs, text=True)
-        audio = audio_seconds(by_xargs)
-        print(f"{count} scores, {audio:.0f} s of audio, {cores} cores")
-        print(f"  xargs -P {cores} score2wav --jobs 1: {xargs:6.2f} s, "
-              f"{audio / xargs:7.1f} audio s per s")
-
-        for workers in sorted({1, 2, 4, cores} & set(range(1, cores + 1)), reverse=True):
-            out = folder / f"corpus_{workers}"
-            wall = timed([sys.executable, "-m", "scoretone.corpus", corpus, out, "--workers",
-                          str(workers), "--quiet"])
-            assert same_files(by_xargs, out), f"{workers} workers wrote other files"
-            print(f"  scoretone.corpus --workers {workers:2d}: {wall:6.2f} s, "
-                  f"{audio / wall:7.1f} audio s per s, {wall / xargs:5.2f}x the time of xargs")
-            shutil.rmtree(out)
+        for case in cases:
+            run_case(pathlib.Path(name), score2wav, cores, case)
 
 
 if __name__ == "__main__":

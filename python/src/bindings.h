@@ -10,6 +10,7 @@ namespace py = pybind11;
 void bind_errors(py::module_& m);
 void bind_notes(py::module_& m);
 void bind_scores(py::module_& m);
+void bind_settings(py::module_& m);
 void bind_sound(py::module_& m);
 
 }  // namespace scoretone_python

@@ -9,6 +9,7 @@ import json
 import os
 import pty
 import random
+import re
 import shutil
 import signal
 import struct
@@ -57,10 +58,19 @@ def run_corpus(*args, **popen):
 
 
 def manifest(out):
-    with open(out / "manifest.csv", newline="") as rows:
+    """The manifest's rows as dicts, its names as Python's file names hold them."""
+    with open(out / "manifest.csv", newline="", errors="surrogateescape") as rows:
         reader = csv.reader(rows)
-        assert next(reader) == list(corpus.COLUMNS)
-        return [dict(zip(corpus.COLUMNS, row)) for row in reader]
+        header = next(reader)
+        assert header[:8] == list(corpus.COLUMNS)
+        return [dict(zip(header, row)) for row in reader]
+
+
+def own_lines(stderr):
+    """The lines of standard error that the command printed, without Dask's own log lines
+    ("2024-01-01 10:00:00,000 - distributed.diskutils - INFO - Found stale lock file ...")."""
+    return [line for line in stderr.splitlines()
+            if not re.match(r"\d{4}-\d\d-\d\d [\d:,]+ - distributed\.", line)]
 
 
 def files_below(folder):
@@ -136,7 +146,7 @@ def test_a_corpus_renders_as_score2wav_does_and_its_bad_scores_are_reported(smal
     stdout, stderr = run.communicate()
     assert run.returncode == 1, stderr
     assert stdout.startswith("37 rendered, 0 skipped, 4 failed: "), stdout
-    assert sorted(stderr.splitlines()) == sorted(
+    assert sorted(own_lines(stderr)) == sorted(
         f"{small_corpus.folder / name}: {error}" for name, (_, error) in BAD_SCORES.items())
 
     rows = manifest(out)
@@ -168,7 +178,7 @@ def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small
                                                                            tmp_path, client):
     out = tmp_path / "out"
     render = dict(unit=UNIT, harmonics=HARMONICS, client=client)
-    corpus.render_corpus([small_corpus.folder], out, **render)
+    first = corpus.render_corpus([small_corpus.folder], out, **render)
     good = [name for name, _ in small_corpus.scores if name not in BAD_SCORES]
     wav = {name: out / name.replace(".txt", ".wav") for name in good}
     before = {name: (path.stat().st_mtime_ns, path.read_bytes()) for name, path in wav.items()}
@@ -178,12 +188,12 @@ def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small
         "failed" if name in BAD_SCORES else "skipped" for name, _ in small_corpus.scores]
     for name, path in wav.items():
         assert (path.stat().st_mtime_ns, path.read_bytes()) == before[name]
-    skipped = next(row for row in rows if row.status == "skipped")
-    assert (skipped.notes, skipped.worker, skipped.error) == (None, "", "")
-    assert skipped.samples == (os.path.getsize(skipped.wav) - 44) // 2
+    # A skipped row has the figures of the row that made its WAV file.
+    assert [row._replace(status="skipped", worker="") for row in first if row.status ==
+            "rendered"] == [row for row in rows if row.status == "skipped"]
     assert [row["status"] for row in manifest(out)] == [row.status for row in rows]
 
-    # What is not complete, or older than its score, is rendered again; the rest is skipped.
+    # A WAV file changed after its run, even one whose time is set back, is rendered again.
     damaged = dict(zip(good, [
         lambda path: path.unlink(),
         lambda path: os.truncate(path, path.stat().st_size - 2),  # shorter than its header
@@ -191,6 +201,7 @@ def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small
         lambda path: path.write_bytes(path.read_bytes()[:40] + b"\0\0\0\0"
                                       + path.read_bytes()[44:]),  # header's data size wrong
         lambda path: os.utime(path, ns=(0, 0)),  # older than its score
+        lambda path: path.write_bytes(path.read_bytes()),  # the same bytes, written again
     ]))
     for name, damage in damaged.items():
         damage(wav[name])
@@ -256,9 +267,15 @@ def test_bad_command_lines_are_refused_before_any_work(small_corpus, tmp_path, c
         ([folder, tmp_path / "missing.txt", out],
          f"{tmp_path / 'missing.txt'}: no such score file or folder"),
         ([folder, a_file], f"{a_file}: the output folder is not a folder"),
-        ([folder, out, "--unit", "0"], "unit must be finite seconds above 0, got 0.0"),
-        ([folder, out, "--unit", "nan"], "unit must be finite seconds above 0"),
-        ([folder, out, "--harmonics", "1001"], "harmonics must be an integer from 1 to 1000, got 1001"),
+        # In score2wav's words, with the option named.
+        ([folder, out, "--unit", "0"], 'error: --unit must be finite seconds above 0, got "0"'),
+        ([folder, out, "--unit", "abc"],
+         'error: --unit must be finite seconds above 0, got "abc"'),
+        ([folder, out, "--unit", "nan"], "error: --unit must be finite seconds above 0"),
+        ([folder, out, "--harmonics", "1001"],
+         'error: --harmonics must be an integer from 1 to 1000, got "1001"'),
+        ([folder, out, "--harmonics", "2.5"],
+         'error: --harmonics must be an integer from 1 to 1000, got "2.5"'),
         ([folder, out, "--workers", "0"], "argument --workers: must be 1 or more, got 0"),
         ([folder, out, "--retries", "-1"], "argument --retries: must be 0 or more, got -1"),
         ([folder, out, "--workers", "2", "--scheduler", "tcp://127.0.0.1:1"],
@@ -277,6 +294,8 @@ def test_bad_command_lines_are_refused_before_any_work(small_corpus, tmp_path, c
         corpus.render_corpus([folder, folder / "s01.txt"], out)
     with pytest.raises(corpus.CorpusError, match="retries must be 0 or more, got -1"):
         corpus.render_corpus([folder], out, retries=-1)
+    with pytest.raises(corpus.CorpusError, match="^harmonics must be an integer from 1 to "):
+        corpus.render_corpus([folder], out, harmonics=0)
     assert not out.exists()
 
 
@@ -298,18 +317,20 @@ class DaskProcesses:
             time.sleep(0.05)
         self.address = json.loads(scheduler_file.read_text())["address"]
 
-    def start(self, command, *args):
+    def start(self, command, *args, env=None):
         program = shutil.which(command)
         assert program, f"{command} not found (Debian: python3-distributed)"
         log = open(self.folder / f"{command}.{len(self.processes)}.log", "w")
-        self.processes.append(subprocess.Popen([program, *map(str, args)], env=self.environment,
+        self.processes.append(subprocess.Popen([program, *map(str, args)],
+                                               env=env or self.environment,
                                                stdout=log, stderr=subprocess.STDOUT))
         log.close()
         return self.processes[-1]
 
-    def start_worker(self):
+    def start_worker(self, env=None):
         return self.start("dask-worker", self.address, "--host", "127.0.0.1", "--nthreads", "1",
-                          "--no-nanny", "--no-dashboard", "--local-directory", self.folder)
+                          "--no-nanny", "--no-dashboard", "--local-directory", self.folder,
+                          env=env)
 
     def stop(self):
         for process in self.processes:
@@ -368,28 +389,156 @@ def test_a_killed_worker_s_scores_are_rendered_again_elsewhere(slow_corpus, dask
             ("failed", "its worker was lost (tries: 1)")}
 
 
-def test_ctrl_c_stops_the_run_and_the_manifest_says_what_was_done(slow_corpus, tmp_path):
+def test_ctrl_c_leaves_the_unfinished_scores_interrupted_for_the_next_run(slow_corpus,
+                                                                          tmp_path):
     out = tmp_path / "out"
-    # In a session of its own, so that Ctrl-C goes to the run and the workers it started, as
-    # from a terminal.
-    run = run_corpus(slow_corpus.folder, out, "--workers", 2, "--unit", slow_corpus.unit,
-                     "--harmonics", slow_corpus.harmonics, start_new_session=True)
+    settings = ["--workers", 2, "--unit", slow_corpus.unit, "--harmonics",
+                slow_corpus.harmonics]
+    # In a session of its own, so that Ctrl-C goes to the run as from a terminal.
+    run = run_corpus(slow_corpus.folder, out, *settings, start_new_session=True)
     wait_until(lambda: wav_in_place(out), "no WAV file appeared")
     os.killpg(run.pid, signal.SIGINT)
     stdout, stderr = run.communicate()
     assert run.returncode == 128 + signal.SIGINT, stderr
-    assert "Traceback" not in stderr
+    assert own_lines(stderr) == ["scoretone.corpus: interrupted"]
     rows = manifest(out)
     rendered = [name for (name, _), row in zip(slow_corpus.scores, rows)
                 if row["status"] == "rendered"]
     assert 0 < len(rendered) < len(rows)
-    assert all(row["error"] == "interrupted" for row in rows if row["status"] != "rendered")
+    assert {(row["status"], row["error"]) for row in rows if row["status"] != "rendered"} == {
+        ("interrupted", "")}
     slow_corpus.check_wavs(out, rendered)
     assert files_below(out) == sorted([name.replace(".txt", ".wav") for name in rendered]
                                       + ["manifest.csv"])
     assert stdout.startswith(
-        f"{len(rendered)} rendered, 0 skipped, {len(rows) - len(rendered)} failed: ")
-    assert stderr == "scoretone.corpus: interrupted\n"
+        f"{len(rendered)} rendered, 0 skipped, 0 failed, {len(rows) - len(rendered)} "
+        "interrupted: ")
+
+    run = run_corpus(slow_corpus.folder, out, *settings)
+    stdout, stderr = run.communicate()
+    assert run.returncode == 0, stderr
+    assert stdout.startswith(f"{len(rows) - len(rendered)} rendered, {len(rendered)} skipped, "
+                             "0 failed: "), stdout
+    slow_corpus.check_wavs(out, [name for name, _ in slow_corpus.scores])
+
+
+def test_a_resume_renders_again_what_other_settings_or_bytes_would_make(tmp_path, client):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    for name, text in (("a.txt", "C 4 2\nE 4 1\n"), ("b.txt", "G 3 1\n"), ("c.txt", "A 4 4\n")):
+        (scores / name).write_text(text)
+    out = tmp_path / "out"
+
+    def statuses(**settings):
+        rows = corpus.render_corpus([scores], out, client=client, **settings)
+        return "".join(row.status[0] for row in rows)
+
+    assert statuses() == "rrr"
+    assert statuses() == "sss"
+    assert statuses(unit=0.5) == "rrr"
+    assert corpus.render_corpus([scores], out, client=client, unit=0.5)[2].seconds == 2.0
+    assert statuses(unit=0.5, harmonics=3) == "rrr"
+    # An edit of the same size, with the file's old time put back, as a checkout leaves it.
+    edited = scores / "b.txt"
+    times = edited.stat()
+    edited.write_text("A 3 1\n")
+    os.utime(edited, ns=(times.st_atime_ns, times.st_mtime_ns))
+    assert statuses(unit=0.5, harmonics=3) == "srs"
+    assert (out / "b.wav").read_bytes() == score2wav(edited, tmp_path / "b.wav", 0.5, 3)
+
+
+def test_odd_names_round_trip_and_unreadable_scores_fail_alone(tmp_path, client):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    odd = ["with\rreturn.txt", "with\nline.txt", 'quote"and,comma.txt',
+           os.fsdecode(b"caf\xe9.txt")]
+    for name in odd:
+        (scores / name).write_text("C 4 1\n")
+    os.mkfifo(scores / "fifo.txt")
+    (scores / "dangling.txt").symlink_to("nowhere")
+    (scores / "loop.txt").symlink_to("loop.txt")
+    secret = tmp_path / "secret.txt"
+    secret.write_text("E 4 1\n")
+    (scores / "outside.txt").symlink_to(secret)
+    out = tmp_path / "out"
+    # What a killed run leaves behind goes with the next run.
+    (out / ".corpus-dead").mkdir(parents=True)
+    (out / ".corpus-dead" / "0.0.wav").write_bytes(b"RIFF")
+    (out / ".manifest.dead").write_text("")
+    os.mkfifo(out / "fifo_out.wav")
+    (scores / "fifo_out.txt").write_text("D 4 1\n")
+
+    rows = {os.path.basename(row.score): row
+            for row in corpus.render_corpus([scores], out, client=client)}
+    assert {name: row.error for name, row in rows.items() if row.status == "failed"} == {
+        "fifo.txt": "not a regular file",
+        "dangling.txt": "No such file or directory",
+        "loop.txt": "Too many levels of symbolic links",
+        "outside.txt": f"a link out of {scores}, not followed",
+    }
+    assert {name for name, row in rows.items() if row.status == "rendered"} == \
+        set(odd) | {"fifo_out.txt"}
+    listed = manifest(out)
+    assert len(listed) == len(rows)
+    for row in listed:
+        assert os.path.lexists(row["score"]), row
+        assert row["status"] != "rendered" or os.path.isfile(row["wav"]), row
+    assert not [name for name in os.listdir(out) if name.startswith(".")]
+    # A link given by itself is followed.
+    assert corpus.render_corpus([scores / "outside.txt"], tmp_path / "given",
+                                client=client)[0].status == "rendered"
+
+
+def test_one_run_at_a_time_renders_into_a_folder(small_corpus, tmp_path):
+    out = tmp_path / "out"
+    out.mkdir()
+    descriptor = os.open(out, os.O_RDONLY)
+    try:
+        fcntl.flock(descriptor, fcntl.LOCK_EX)
+        with pytest.raises(corpus.CorpusError, match=f"^{out}: another run renders into"):
+            corpus.render_corpus([small_corpus.folder], out)
+    finally:
+        os.close(descriptor)
+    assert os.listdir(out) == []
+
+
+def test_a_folder_without_scores_is_named(tmp_path):
+    (tmp_path / "empty" / "sub").mkdir(parents=True)
+    (tmp_path / "empty" / "notes.md").write_text("")
+    run = run_corpus(tmp_path / "empty", tmp_path / "out")
+    stdout, stderr = run.communicate()
+    assert run.returncode == 0
+    assert own_lines(stderr) == [f"scoretone.corpus: {tmp_path / 'empty'}: no *.txt below this "
+                                 "folder"]
+    assert stdout.startswith("0 rendered, 0 skipped, 0 failed: ")
+
+
+@pytest.mark.parametrize("with_package", [0, 1])
+def test_workers_without_the_package_are_named_once(small_corpus, dask_processes, tmp_path,
+                                                    with_package):
+    lacking = dict(dask_processes.environment)
+    del lacking["PYTHONPATH"]
+    dask_processes.start_worker(env=lacking)
+    for _ in range(with_package):
+        dask_processes.start_worker()
+    with distributed.Client(dask_processes.address) as watcher:
+        watcher.wait_for_workers(1 + with_package, timeout=60)
+        bad = next(address for address, path in watcher.run(os.getenv, "PYTHONPATH").items()
+                   if path is None)
+    out = tmp_path / "out"
+    run = run_corpus(small_corpus.folder, out, "--scheduler", dask_processes.address,
+                     "--unit", UNIT, "--harmonics", HARMONICS)
+    stdout, stderr = run.communicate(timeout=120)
+    lines = [line for line in own_lines(stderr) if "scoretone.corpus" in line]
+    assert len(lines) == 1 and bad in lines[0] and "docs/corpus.md" in lines[0], stderr
+    assert "ModuleNotFoundError: No module named 'scoretone'" in lines[0]
+    if with_package:
+        assert lines[0].startswith("scoretone.corpus: rendering on 1 of 2 workers; ")
+        assert stdout.startswith(f"{len(small_corpus.expected)} rendered, 0 skipped, "), stdout
+    else:
+        assert run.returncode == 1 and "Traceback" not in stderr
+        assert lines[0].startswith("scoretone.corpus: no worker can import scoretone.corpus: ")
+        assert {row["status"] for row in manifest(out)} == {"failed"}
 
 
 def test_without_distributed_or_tqdm_the_import_says_what_to_install():

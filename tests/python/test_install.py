@@ -40,7 +40,8 @@ def test_installed_package_finds_the_installed_libraries(tmp_path):
                    check=True, capture_output=True)
     site = prefix / environment_path("SCORETONE_PYTHON_INSTALL_DIR")
     package = site / "scoretone"
-    for name in ("__init__.py", "corpus.py", "_scoretone.pyi", "py.typed"):
+    for name in ("__init__.py", "corpus/__init__.py", "corpus/__main__.py", "_scoretone.pyi",
+                 "py.typed"):
         assert (package / name).is_file(), name
     loaded = check_render(sys.executable, tmp_path, clean_environment(PYTHONPATH=str(site)))
     assert loaded == str(package / "__init__.py")

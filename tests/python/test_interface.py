@@ -57,10 +57,11 @@ def test_version_and_sample_rate():
 def test_every_function_and_method_has_the_signature_of_the_stub():
     stub = stub_definitions()
     functions = [name for name in scoretone.__all__ if inspect.isbuiltin(getattr(scoretone, name))]
-    assert sorted(functions) == sorted(name for name, node in stub.items()
-                                       if isinstance(node, ast.FunctionDef))
-    for name in functions:
-        assert parameters(getattr(scoretone, name)) == stub_parameters(stub[name]), name
+    defined_in_stub = [name for name, node in stub.items() if isinstance(node, ast.FunctionDef)]
+    assert sorted(functions) == sorted(name for name in defined_in_stub if name[0] != "_")
+    for name in defined_in_stub:  # the module's own helpers too
+        assert parameters(getattr(scoretone._scoretone, name)) == stub_parameters(stub[name]), \
+            name
 
     methods = stub["Sound"]
     defined = {name for name, value in vars(scoretone.Sound).items() if callable(value)}

@@ -1,0 +1,30 @@
+"""Renders a corpus of score files to WAV files on a Dask cluster.
+
+    python3 -m scoretone.corpus SCORES... OUT_DIR [--unit S] [--harmonics N] [--workers N]
+        [--scheduler ADDRESS] [--retries N] [--force] [--quiet]
+
+SCORES are score files and folders; a folder stands for every *.txt below it. Each score is
+rendered on a worker with scoretone.score2wav into OUT_DIR, and OUT_DIR/manifest.csv says,
+one row per score in input order, what became of it. From Python: render_corpus().
+"""
+
+from .cluster import local_client
+from .command import main, summary
+from .planning import plan_corpus
+from .render import render_corpus
+from .results import (COLUMNS, MANIFEST, ClusterError, CorpusError, CorpusInterrupted,
+                      ScoreResult)
+
+__all__ = [
+    "COLUMNS",
+    "MANIFEST",
+    "ClusterError",
+    "CorpusError",
+    "CorpusInterrupted",
+    "ScoreResult",
+    "local_client",
+    "main",
+    "plan_corpus",
+    "render_corpus",
+    "summary",
+]

@@ -1,0 +1,75 @@
+"""The cluster a run renders on: a local one of threads, or one reached by its scheduler,
+and which of its workers can run the package."""
+
+import contextlib
+import logging
+import os
+import typing
+
+from ._dependencies import dask, distributed
+from .results import ClusterError
+from .signals import sigint_ignored
+
+ClientSpec = typing.Union[None, str, "distributed.Client"]
+HELP = "see \"On a cluster\" in docs/corpus.md"
+
+
+def default_workers() -> int:
+    """One worker per core that this process may run on."""
+    return len(os.sched_getaffinity(0))
+
+
+@contextlib.contextmanager
+def local_client(workers: typing.Optional[int] = None) -> typing.Iterator["distributed.Client"]:
+    """A client of a new LocalCluster in this process: `workers` workers (default one per
+    core) of one thread each on 127.0.0.1, no dashboard, and the scheduler's own HTTP server
+    on a free port. Threads start at once and render in parallel, since rendering releases
+    the GIL. The scheduler itself reruns no task of a lost worker, so that every rerun is
+    one that the run counts."""
+    with sigint_ignored(), dask.config.set({"distributed.scheduler.allowed-failures": 0}):
+        cluster = distributed.LocalCluster(
+            n_workers=workers or default_workers(), threads_per_worker=1, processes=False,
+            host="127.0.0.1", protocol="tcp", dashboard_address=None,
+            silence_logs=logging.ERROR, scheduler_kwargs={"dashboard_address": "127.0.0.1:0"})
+    try:
+        with distributed.Client(cluster) as client:
+            yield client
+    finally:
+        with sigint_ignored():
+            cluster.close()
+
+
+@contextlib.contextmanager
+def connected(client: ClientSpec, workers: typing.Optional[int]) -> typing.Iterator["distributed.Client"]:
+    """The client that `client` stands for: itself, one of the scheduler at that address, or
+    one of a new local cluster of `workers`."""
+    if client is None:
+        with local_client(workers) as started:
+            yield started
+    elif isinstance(client, str):
+        with distributed.Client(client, timeout="10s") as reached:
+            yield reached
+    else:
+        yield client
+
+
+def usable_workers(client: "distributed.Client") -> typing.List[str]:
+    """The workers that can import the package, once the first one is up; ClusterError,
+    naming them, when none can. Those that cannot are named once, on the log."""
+    client.wait_for_workers(1)
+    checked = client.run(exec, "import scoretone.corpus.worker", on_error="return")
+    usable = [address for address, error in checked.items() if error is None]
+    unable = [f"{address} ({type(error).__name__}: {error})"
+              for address, error in sorted(checked.items()) if error is not None]
+    if not usable:
+        raise ClusterError(f"no worker can import scoretone.corpus: {', '.join(unable)}; "
+                           f"{HELP}")
+    if unable:
+        logging.getLogger("scoretone.corpus").warning(
+            "rendering on %d of %d workers; these cannot import scoretone.corpus: %s; %s",
+            len(usable), len(checked), ", ".join(unable), HELP)
+    return usable
+
+
+def scheduler_lost(client: "distributed.Client") -> bool:
+    return client.status != "running"

@@ -1,0 +1,117 @@
+"""The command line: python3 -m scoretone.corpus."""
+
+import argparse
+import collections
+import logging
+import math
+import sys
+import time
+import typing
+
+from ._dependencies import tqdm
+from .render import check_settings, render_corpus
+from .results import (EXIT_FAILED, EXIT_INTERRUPTED, FAILED, INTERRUPTED, RENDERED, SKIPPED,
+                      ClusterError, CorpusError, CorpusInterrupted, ScoreResult)
+
+PROGRAM = "scoretone.corpus"
+
+
+def summary(rows: typing.Sequence[ScoreResult], wall_seconds: float) -> str:
+    """The line printed at the end, e.g. "30 rendered, 2 skipped, 1 failed: 412.5 s of audio
+    in 9.8 s"; the scores that Ctrl-C left unfinished are counted after the failed ones."""
+    counts = collections.Counter(row.status for row in rows)
+    audio = math.fsum(row.seconds or 0.0 for row in rows if row.status == RENDERED)
+    interrupted = f", {counts[INTERRUPTED]} interrupted" if counts[INTERRUPTED] else ""
+    return (f"{counts[RENDERED]} rendered, {counts[SKIPPED]} skipped, {counts[FAILED]} failed"
+            f"{interrupted}: {audio:.1f} s of audio in {wall_seconds:.1f} s")
+
+
+def _count(minimum: int) -> typing.Callable[[str], int]:
+    def parse(text: str) -> int:
+        value = int(text)
+        if value < minimum:
+            raise argparse.ArgumentTypeError(f"must be {minimum} or more, got {value}")
+        return value
+    return parse
+
+
+def _parser() -> argparse.ArgumentParser:
+    parser = argparse.ArgumentParser(
+        prog="python3 -m scoretone.corpus",
+        description="Renders score files to WAV files in OUT_DIR on a Dask cluster and writes "
+                    "OUT_DIR/manifest.csv.")
+    parser.add_argument("scores", nargs="+", metavar="SCORES",
+                        help="score files and folders; a folder stands for every *.txt below it")
+    parser.add_argument("out_dir", metavar="OUT_DIR", help="the folder for the WAV files")
+    parser.add_argument("--unit", default="0.25", help="seconds per duration unit")
+    parser.add_argument("--harmonics", default="8", help="partials of every note")
+    parser.add_argument("--workers", type=_count(1),
+                        help="worker threads of the local cluster (default: one per core)")
+    parser.add_argument("--scheduler", metavar="ADDRESS",
+                        help="render on the cluster of this scheduler, e.g. tcp://host:8786")
+    parser.add_argument("--retries", type=_count(0), default=2,
+                        help="reruns of a score whose worker is lost (default 2)")
+    parser.add_argument("--force", action="store_true",
+                        help="render every score, also where its WAV file is up to date")
+    parser.add_argument("--quiet", action="store_true", help="print nothing but errors")
+    return parser
+
+
+class _ToStandardError(logging.Handler):
+    """The run's messages on standard error, above the bar."""
+
+    def emit(self, record: logging.LogRecord) -> None:
+        tqdm.tqdm.write(f"{PROGRAM}: {record.getMessage()}", file=sys.stderr)
+
+
+def _print_failure(row: ScoreResult) -> None:
+    if row.status == FAILED:
+        tqdm.tqdm.write(f"{row.score}: {row.error}", file=sys.stderr)
+
+
+def main(argv: typing.Optional[typing.List[str]] = None) -> int:
+    """The command line; returns the exit code: 0 when every score was rendered or up to
+    date, 1 when any failed or the cluster could not render, 2 for a command line that
+    cannot be used, 130 on Ctrl-C."""
+    parser = _parser()
+    options = parser.parse_args(argv)
+    if options.workers and options.scheduler:
+        parser.error("--workers sizes a local cluster; with --scheduler the cluster's own "
+                     "workers render")
+    try:
+        unit, harmonics = check_settings(options.unit, options.harmonics)
+    except CorpusError as error:
+        parser.error(f"--{error}")  # the option, as score2wav names it
+    # The command names a lost scheduler itself; the client logs each of its attempts to
+    # reconnect as a traceback.
+    for talker in ("distributed.client", "distributed.utils"):
+        logging.getLogger(talker).setLevel(logging.CRITICAL)
+    log = logging.getLogger(PROGRAM)
+    handler = _ToStandardError()
+    log.addHandler(handler)
+    log.propagate = False
+    start = time.perf_counter()
+    try:
+        rows = render_corpus(options.scores, options.out_dir, unit, harmonics,
+                             options.scheduler, workers=options.workers,
+                             retries=options.retries, force=options.force,
+                             progress=not options.quiet and sys.stderr.isatty(),
+                             on_result=_print_failure)
+        code = EXIT_FAILED if any(row.status == FAILED for row in rows) else 0
+    except CorpusError as error:
+        parser.error(str(error))
+    except CorpusInterrupted as interrupted:
+        print(f"{PROGRAM}: interrupted", file=sys.stderr)
+        rows, code = interrupted.rows, EXIT_INTERRUPTED
+    except ClusterError as error:
+        print(f"{PROGRAM}: {error}", file=sys.stderr)
+        rows, code = error.rows, EXIT_FAILED
+    except OSError as error:
+        print(f"{PROGRAM}: {error}", file=sys.stderr)
+        return EXIT_FAILED
+    finally:
+        log.removeHandler(handler)
+        log.propagate = True
+    if not options.quiet:
+        print(summary(rows, time.perf_counter() - start))
+    return code

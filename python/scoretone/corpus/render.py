@@ -1,0 +1,52 @@
+"""render_corpus: the whole of a run, from Python."""
+
+import logging
+import os
+import typing
+
+import scoretone
+
+from .cluster import ClientSpec
+from .planning import PathText, plan_corpus
+from .results import CorpusError, ScoreResult
+from .run import OnResult, Run
+
+
+def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, str]) -> typing.Tuple[float, int]:
+    """The settings as the library checks them; CorpusError with its message, which names
+    the setting, when it refuses one."""
+    try:
+        return scoretone._scoretone._check_settings(unit, harmonics)
+    except (ValueError, TypeError, OverflowError) as error:
+        raise CorpusError(str(error)) from None
+
+
+def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: float = 0.25,
+                  harmonics: int = 8, client: ClientSpec = None, *,
+                  workers: typing.Optional[int] = None, retries: int = 2, force: bool = False,
+                  progress: bool = False, on_result: OnResult = None) -> typing.List[ScoreResult]:
+    """Renders every score of `scores` (score files and folders, a folder standing for every
+    *.txt below it) into a WAV file in `out_dir`, on the cluster of `client` (a
+    distributed.Client or a scheduler's address, such as "tcp://host:8786") or, without
+    one, on a new local cluster of `workers` threads (default one per core); a cluster is
+    reached only when some score is to be rendered. A score is skipped, unless `force`, when
+    its WAV file is the one an earlier run made from the same bytes with the same settings
+    and is untouched since; a score whose worker is lost is rerun up to `retries` times.
+    `progress` shows a bar on standard error; `on_result` is called with each row as its
+    score is settled. A folder with no score below it is named on the log "scoretone.corpus".
+
+    Returns one ScoreResult per score, in input order, also written to out_dir/manifest.csv,
+    atomically, when the run ends. CorpusError, before any work, for what plan_corpus and
+    the library's settings refuse, a negative `retries` or an `out_dir` that another run
+    holds; ClusterError for a lost scheduler or workers that lack the package, and
+    CorpusInterrupted on Ctrl-C, each once the manifest is written.
+    """
+    checked_unit, checked_harmonics = check_settings(unit, harmonics)
+    if retries < 0:
+        raise CorpusError(f"retries must be 0 or more, got {retries}")
+    plan = plan_corpus(scores, out_dir)
+    for folder in plan.empty_folders:
+        logging.getLogger("scoretone.corpus").warning("%s: no *.txt below this folder", folder)
+    run = Run(plan.jobs, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
+              retries, on_result)
+    return run.execute(client, workers, force, progress)

@@ -1,0 +1,30 @@
+"""What runs on a worker: a batch of scores rendered, each into its staged WAV file."""
+
+import typing
+
+import scoretone
+
+from ._dependencies import distributed
+
+# One score of a batch: its path, the staged WAV file it is rendered into, and its WAV file,
+# which an error names in place of the staged one.
+Item = typing.Tuple[str, str, str]
+# What became of it: notes, samples and the library's message, empty unless it failed.
+Outcome = typing.Tuple[typing.Optional[int], typing.Optional[int], str]
+
+
+def render_batch(items: typing.Sequence[Item], unit: float,
+                 harmonics: int) -> typing.Tuple[str, typing.List[Outcome]]:
+    """Renders each score with score2wav on one thread (the worker's threads render other
+    batches). A score that cannot be rendered is a result, not a failure of the task.
+    Returns this worker's address and one outcome per item."""
+    outcomes: typing.List[Outcome] = []
+    for score, staged, wav in items:
+        try:
+            rendered = scoretone.score2wav(score, staged, unit=unit, harmonics=harmonics,
+                                           jobs=1)
+        except (ValueError, OSError) as error:
+            outcomes.append((None, None, str(error).replace(staged, wav)))
+        else:
+            outcomes.append((rendered.notes, rendered.samples, ""))
+    return distributed.get_worker().address, outcomes
