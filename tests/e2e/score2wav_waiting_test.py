@@ -90,8 +90,11 @@ class WithoutUnnamedFiles(Workspace):
                 self.assert_only_the_output(b"previous render")
             with self.subTest(ending="SIGTERM", jobs=jobs):
                 child = self.start(LONG_SCORE, jobs)
-                time.sleep(0.5)
-                # The temporary has a name from the start here: its private folder is there.
+                # The temporary has a name from the start here: its private folder appears
+                # once the score is read and checked, which a sanitized build takes longer to.
+                deadline = time.monotonic() + 20
+                while len(os.listdir(self.outputs)) < 2 and time.monotonic() < deadline:
+                    time.sleep(0.05)
                 self.assertEqual(len(os.listdir(self.outputs)), 2)
                 child.send_signal(signal.SIGTERM)
                 self.assertEqual(child.wait(timeout=30), -signal.SIGTERM)
