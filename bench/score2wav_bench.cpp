@@ -1,7 +1,7 @@
-// score2wav's roads from a read score to its output, row by row from one table: the plain
-// road (append_note per note) and the parallel one (each distinct note rendered once, on
-// every core) to the float sound and on to the WAV file that save_audio writes; the
-// streamed road (stream_wav) to a file, beside writing the same bytes, and to memory; and
+// score2wav's renders from a read score to its output, row by row from one table: the
+// plain render (append_note per note) and the parallel one (each distinct note rendered
+// once, on every core) to the float sound and on to the WAV file that save_audio writes; the
+// streamed render (stream_wav) to a file, beside writing the same bytes, and to memory; and
 // create_note on every core at once, the machine's own ceiling.
 
 #include <algorithm>
@@ -59,7 +59,7 @@ Score distinct_score(int size) {
 }
 
 // 12 x 9 x 92,593 hold 10,000,044 notes, each at most 4 samples at 1e-9 s a unit: the cost
-// of the road itself, per note.
+// of the library itself, per note.
 Score tiny_score(int size) {
     return all_distinct(size, 92593);
 }
@@ -168,26 +168,26 @@ void stream_to_output_file(const Score& score, const RenderSettings& settings, u
     scoretone::stream_wav(score, settings, jobs, sink);
 }
 
-// A road, one way through a score, in the rows' names. Timed beside write_zeros of its
+// A render, one way through a score, in the rows' names. Timed beside write_zeros of its
 // file's size when it writes a file with stream_wav.
-struct Road {
+struct Render {
     const char* name;
     void (*run)(const Score& score, const RenderSettings& settings);
     bool beside_writing;
 };
 
-const Road plain_to_sound{"plain_to_sound", [](const Score& score, const RenderSettings& settings) {
+const Render plain_to_sound{"plain_to_sound", [](const Score& score, const RenderSettings& settings) {
     benchmark::DoNotOptimize(render_plain(score, settings).data());
 }, false};
 
-const Road parallel_to_sound{"parallel_to_sound", [](const Score& score,
+const Render parallel_to_sound{"parallel_to_sound", [](const Score& score,
                                                     const RenderSettings& settings) {
     benchmark::DoNotOptimize(render_parallel(score, settings).data());
 }, false};
 
-// The parallel road telling a counter of every note rendered, as score2wav's progress line
+// The parallel render telling a counter of every note rendered, as score2wav's progress line
 // has it told: what the line costs the render.
-const Road parallel_counted_to_sound{"parallel_counted_to_sound", [](const Score& score,
+const Render parallel_counted_to_sound{"parallel_counted_to_sound", [](const Score& score,
                                                                     const RenderSettings& settings) {
     std::atomic<std::size_t> rendered{0};
     const std::vector<float> sound = scoretone::render_score_in_parallel(
@@ -196,32 +196,32 @@ const Road parallel_counted_to_sound{"parallel_counted_to_sound", [](const Score
     benchmark::DoNotOptimize(sound.data());
 }, false};
 
-const Road plain_to_file{"plain_to_file", [](const Score& score, const RenderSettings& settings) {
+const Render plain_to_file{"plain_to_file", [](const Score& score, const RenderSettings& settings) {
     save_audio(output_path(), render_plain(score, settings));
 }, false};
 
-const Road parallel_to_file{"parallel_to_file", [](const Score& score,
+const Render parallel_to_file{"parallel_to_file", [](const Score& score,
                                                   const RenderSettings& settings) {
     save_audio(output_path(), render_parallel(score, settings));
 }, false};
 
-const Road stream_1_job_to_file{"stream_1_job_to_file", [](const Score& score,
+const Render stream_1_job_to_file{"stream_1_job_to_file", [](const Score& score,
                                                           const RenderSettings& settings) {
     stream_to_output_file(score, settings, 1);
 }, true};
 
-const Road stream_to_file{"stream_to_file", [](const Score& score, const RenderSettings& settings) {
+const Render stream_to_file{"stream_to_file", [](const Score& score, const RenderSettings& settings) {
     stream_to_output_file(score, settings, cores());
 }, true};
 
-const Road stream_to_memory_road{"stream_to_memory", [](const Score& score,
+const Render stream_to_memory_render{"stream_to_memory", [](const Score& score,
                                                        const RenderSettings& settings) {
     benchmark::DoNotOptimize(stream_to_memory(score, settings).data());
 }, false};
 
 struct Row {
     const Workload& workload;
-    const Road& road;
+    const Render& render;
 };
 
 // The longest score's rows run only with SCORE2WAV_BENCH_LONGEST=1: each writes 4.3 GB.
@@ -229,11 +229,11 @@ const Row rows[] = {
     {distinct, plain_to_sound},          {distinct, parallel_to_sound},
     {distinct, parallel_counted_to_sound}, {distinct, plain_to_file},
     {distinct, parallel_to_file},        {distinct, stream_1_job_to_file},
-    {distinct, stream_to_file},          {distinct, stream_to_memory_road},
+    {distinct, stream_to_file},          {distinct, stream_to_memory_render},
     {cycling_pitches, plain_to_sound},   {cycling_pitches, parallel_to_sound},
     {cycling_pitches, plain_to_file},    {cycling_pitches, parallel_to_file},
     {cycling_pitches, stream_1_job_to_file}, {cycling_pitches, stream_to_file},
-    {cycling_pitches, stream_to_memory_road},
+    {cycling_pitches, stream_to_memory_render},
     {tiny, plain_to_sound},              {tiny, parallel_to_sound},
     {tiny, stream_1_job_to_file},        {tiny, stream_to_file},
     {longest, stream_1_job_to_file},     {longest, stream_to_file},
@@ -260,21 +260,21 @@ std::pair<std::uint64_t, std::uint64_t> size_and_hash(const std::string& path) {
     return {size, hash};
 }
 
-// Every road must give the bytes of the plain road and save_audio, or their times compare
-// nothing. Checked once for each score, before its first row. The longest score's plain
-// road would need some 30 GB: its streamed file on every core is checked against the one of
-// a single job, by size and hash, instead.
-void check_roads_agree(const Workload& workload, int size) {
+// Every render must give the bytes of the plain render and save_audio, or their times
+// compare nothing. Checked once for each score, before its first row. The longest score's
+// plain render would need some 30 GB: its streamed file on every core is checked against
+// the one of a single job, by size and hash, instead.
+void check_renders_agree(const Workload& workload, int size) {
     static std::set<std::pair<const Workload*, int>> checked;
     if (!checked.insert({&workload, size}).second) {
         return;
     }
     const Score score = workload.make(size);
     const RenderSettings& settings = workload.settings;
-    const auto expect = [&](bool same, const char* road) {
+    const auto expect = [&](bool same, const char* render) {
         if (!same) {
-            std::fprintf(stderr, "%s: the %s score of %d notes differs from the plain road's\n",
-                         road, workload.name, size);
+            std::fprintf(stderr, "%s: the %s score of %d notes differs from the plain render's\n",
+                         render, workload.name, size);
             std::abort();
         }
     };
@@ -319,17 +319,17 @@ void reset_peak_memory() {
 void run_row(benchmark::State& state, const Row& row) {
     const int size = static_cast<int>(state.range(0));
     const RenderSettings& settings = row.workload.settings;
-    check_roads_agree(row.workload, size);
+    check_renders_agree(row.workload, size);
     const Score score = row.workload.make(size);
     reset_peak_memory();
     const double before_mib = resident_mib("VmRSS");
-    if (row.road.beside_writing) {
+    if (row.render.beside_writing) {
         const std::uint64_t bytes = scoretone::wav_file_size(scoretone::score_length(score, settings));
         run_side_by_side(state, size, 1, [bytes] { write_zeros(bytes); },
-                         [&] { row.road.run(score, settings); });
+                         [&] { row.render.run(score, settings); });
     } else {
         for (auto _ : state) {
-            row.road.run(score, settings);
+            row.render.run(score, settings);
         }
     }
     state.counters["peak_MiB"] = resident_mib("VmHWM");
@@ -340,7 +340,7 @@ void run_row(benchmark::State& state, const Row& row) {
 }
 
 // What the machine gives: every thread renders notes of its own, nothing shared or joined.
-// Notes per second at all cores over those at one thread bound the road's speed-up.
+// Notes per second at all cores over those at one thread bound the library's speed-up.
 void create_note_on_every_thread(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(create_note(Note::A, 4, 0.2f, 8).data());
@@ -355,13 +355,13 @@ void register_rows() {
         if (&row.workload == &longest && !with_longest) {
             continue;
         }
-        const std::string name = std::string(row.workload.name) + "_" + row.road.name;
+        const std::string name = std::string(row.workload.name) + "_" + row.render.name;
         auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), run_row, row);
         for (const int size : row.workload.sizes) {
             benchmark->Arg(size);
         }
         benchmark->Unit(benchmark::kMillisecond);
-        if (row.road.beside_writing) {
+        if (row.render.beside_writing) {
             benchmark->Apply(side_by_side_settings);
         } else {
             benchmark->UseRealTime();

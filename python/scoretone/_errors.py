@@ -1,4 +1,4 @@
-"""The package's own exceptions. The C++ module raises them with what the road knows of a
+"""The package's own exceptions. The C++ module raises them with what the library knows of a
 failure; str() of each is the message as the libraries and score2wav word it."""
 
 import os

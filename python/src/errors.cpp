@@ -20,7 +20,7 @@ namespace {
 PyObject* score_error = nullptr;
 PyObject* file_error = nullptr;
 
-// Text of the road as Python text: a path, or a message that quotes one, decodes as
+// Text from the library as Python text: a path, or a message that quotes one, decodes as
 // os.fsdecode would, so it reads back as the path that was given.
 py::object text_of(const std::string& text) {
     PyObject* const decoded =
@@ -51,7 +51,7 @@ void set_file_error(const std::string& message, const std::string& path, int err
                                      path_or_none(path)));
 }
 
-// The road's and the libraries' exceptions as Python's own kinds, their messages unchanged.
+// scoretone's and the libraries' exceptions as Python's own kinds, their messages unchanged.
 void translate(std::exception_ptr thrown) {
     try {
         std::rethrow_exception(thrown);
@@ -71,7 +71,7 @@ void translate(std::exception_ptr thrown) {
     } catch (const scoretone::TooLong& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::invalid_argument& error) {
-        set_error(PyExc_ValueError, error.what());  // an entry of a Score that the road refuses
+        set_error(PyExc_ValueError, error.what());  // an entry of a Score that the library refuses
     } catch (const std::length_error& error) {
         set_error(PyExc_ValueError, error.what());  // a duration without a valid sample count
     }

@@ -23,7 +23,7 @@ bool is_score_tuple(const py::handle& value);
 // The lists of a Score, each any sequence of integers: a NumPy array, a list, a tuple. An
 // entry that is no integer, or that no C int holds, is refused by its list and index:
 // TypeError "notes[2] must be an integer, got float", ValueError for the range. The values
-// themselves are left for the road to check.
+// themselves are left for the library to check.
 scoretone::Score score_of_tuple(const py::handle& score);
 
 }  // namespace scoretone_python

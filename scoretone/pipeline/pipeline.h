@@ -12,7 +12,7 @@
 namespace scoretone {
 
 // The one way from a score to its sound that every front end takes: which reading, which
-// checks and which road, decided here once.
+// checks and which render, decided here once.
 
 // The settings checked as a program's values, with the job count resolved (0: every core).
 struct Job {

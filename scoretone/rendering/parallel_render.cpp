@@ -19,7 +19,7 @@ namespace {
 
 // Room for the whole sound at once spares the copies and the fresh pages of growing it note
 // by note, and a large room is on huge pages. Without that much memory now, the sound grows
-// as the notes come, and what fails then fails in file order, as on the plain road. A note
+// as the notes come, and what fails then fails in file order, as in the plain render. A note
 // without a valid sample count adds nothing to `length`; its rendering fails in its turn.
 void reserve_room(std::vector<float>& sound, std::uint64_t length) {
     try {

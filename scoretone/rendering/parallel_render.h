@@ -14,7 +14,7 @@ namespace scoretone {
 // appearance, a window of them ahead of the notes that the calling thread joins in file
 // order (RenderPlan); so every rendering held is still to be joined, and the renderings held
 // never add up to more than the rest of the output. An error is the one of the first
-// failing note in file order, as on the plain road. `notes_rendered` hears of each distinct
+// failing note in file order, as in the plain render. `notes_rendered` hears of each distinct
 // note, as every note of the score that it stands for, from the thread that rendered it.
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
                                             unsigned jobs, const NotesRendered& notes_rendered = {},

@@ -27,8 +27,8 @@ struct NoteRequest {
 // Note `index` of `score` under `settings`.
 NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings);
 
-// Told how many more notes of the score have their samples ready, each time some have. On
-// the parallel road the rendering threads call it, possibly at the same time.
+// Told how many more notes of the score have their samples ready, each time some have. In
+// the parallel render the rendering threads call it, possibly at the same time.
 using NotesRendered = std::function<void(std::size_t notes)>;
 
 // Called by a render on the thread that called it, between notes (before each note that

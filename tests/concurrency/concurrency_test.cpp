@@ -63,7 +63,7 @@ std::string read_bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The whole road of one score: read, render note by note, add a repeat, write, read back.
+// The whole pipeline for one score: read, render note by note, add a repeat, write, read back.
 Result perform(const std::string& score, const std::string& broken_score,
                const std::string& wav) {
     Result result;

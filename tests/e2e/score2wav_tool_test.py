@@ -96,8 +96,8 @@ class AtomicOutput(Workspace):
         with open(self.out, "wb") as old:
             old.write(b"previous render")
         # Every job count streams, and so knows the system's reason.
-        roads = [(["--jobs", "2"], ": File too large"), (["--jobs", "1"], ": File too large")]
-        for (options, reason), ignore_signal in itertools.product(roads, (True, False)):
+        cases = [(["--jobs", "2"], ": File too large"), (["--jobs", "1"], ": File too large")]
+        for (options, reason), ignore_signal in itertools.product(cases, (True, False)):
             def limit(ignore_signal=ignore_signal):
                 resource.setrlimit(resource.RLIMIT_FSIZE, (10240, 10240))
                 if ignore_signal:

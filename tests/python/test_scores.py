@@ -1,4 +1,4 @@
-"""parse_music_file against the C++ lists; render_score against the note-by-note road."""
+"""parse_music_file against the C++ lists; render_score against the note-by-note render."""
 
 import pathlib
 
@@ -28,7 +28,7 @@ def test_path_may_be_str_bytes_or_path_like(sample_scores):
             assert np.array_equal(got, want)
 
 
-def append_note_road(score, unit, harmonics):
+def append_note_render(score, unit, harmonics):
     """The score rendered in file order onto one Sound, as a caller of the library would."""
     lists = scoretone.parse_music_file(score)
     sound = scoretone.Sound()
@@ -39,10 +39,10 @@ def append_note_road(score, unit, harmonics):
 
 
 @pytest.mark.parametrize("unit, harmonics", [(0.25, 8), (0.15, 1), (0.01, 20)])
-def test_render_score_equals_the_append_note_road_on_every_job_count(sample_scores, unit,
-                                                                     harmonics):
+def test_render_score_equals_the_append_note_render_on_every_job_count(sample_scores, unit,
+                                                                       harmonics):
     for score in sample_scores:
-        expected = bits(append_note_road(score, unit, harmonics))
+        expected = bits(append_note_render(score, unit, harmonics))
         assert expected.size > 0
         for jobs in (1, 3, None):
             rendered = scoretone.render_score(score, unit=unit, harmonics=harmonics, jobs=jobs)

@@ -12,7 +12,7 @@
 
 #include "output/output_file.h"
 
-#include "road_fixtures.h"
+#include "render_fixtures.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
             GTEST_SKIP() << "needs root and the user nobody";
         }
         nobody_ = user->pw_uid;
-        folder_ = road_fixtures::temporary_path("shared");
+        folder_ = render_fixtures::temporary_path("shared");
         fs::create_directory(folder_);
         chmod(folder_.c_str(), 01777);
     }
@@ -65,7 +65,7 @@ TEST_F(SharedFolder, ALinkOfTheFoldersOwnerIsFollowed) {
     ASSERT_EQ(lchown(link.c_str(), nobody_, nobody_), 0);
     commit_to(link);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(road_fixtures::read_file(target), "new");
+    EXPECT_EQ(render_fixtures::read_file(target), "new");
 }
 
 TEST_F(SharedFolder, AnotherUsersFifoIsReplacedNotOpened) {
@@ -74,7 +74,7 @@ TEST_F(SharedFolder, AnotherUsersFifoIsReplacedNotOpened) {
     ASSERT_EQ(lchown(fifo.c_str(), nobody_, nobody_), 0);
     commit_to(fifo);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fifo)));
-    EXPECT_EQ(road_fixtures::read_file(fifo), "new");
+    EXPECT_EQ(render_fixtures::read_file(fifo), "new");
 }
 
 }  // namespace

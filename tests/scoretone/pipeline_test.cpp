@@ -38,7 +38,7 @@ TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
     }
 }
 
-TEST(Pipeline, OneJobGivesThePlainRoadsSamplesAndBytes) {
+TEST(Pipeline, OneJobGivesThePlainRendersSamplesAndBytes) {
     const Score score = scoretone::parse_score("A 4 1\nC 3 2\nA 4 1\n");
     const scoretone::Job one = scoretone::job_of({0.25f, 4, 1});
     EXPECT_EQ(scoretone::render_sound(score, one, {}), scoretone::render_score(score, one.render));

@@ -22,14 +22,14 @@
 #include "rendering/stream_wav.h"
 #include "output/wav_header.h"
 
-#include "road_fixtures.h"
+#include "render_fixtures.h"
 
 namespace {
 
 using scoretone::Score;
-using road_fixtures::saved_by_save_audio;
+using render_fixtures::saved_by_save_audio;
 
-// The plain road and save_audio: what every streamed file must equal.
+// The plain render and save_audio: what every streamed file must equal.
 std::string plain_file(const Score& score, const scoretone::RenderSettings& settings) {
     return saved_by_save_audio(scoretone::render_score(score, settings));
 }
@@ -51,12 +51,12 @@ const Sink sinks[] = {
      }},
     {"file",
      [](const Stream& stream) {
-         const std::string path = road_fixtures::temporary_path("stream.wav");
+         const std::string path = render_fixtures::temporary_path("stream.wav");
          const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
          scoretone::DescriptorSink sink(file);
          stream(sink);
          close(file);
-         std::string bytes = road_fixtures::read_file(path);
+         std::string bytes = render_fixtures::read_file(path);
          std::filesystem::remove(path);
          return bytes;
      }},
@@ -82,9 +82,9 @@ const Sink sinks[] = {
      }},
 };
 
-void expect_streams_as_plain_road(const Score& score, const scoretone::RenderSettings& settings,
-                                  std::initializer_list<unsigned> job_counts,
-                                  const std::string& name) {
+void expect_streams_as_plain_render(const Score& score, const scoretone::RenderSettings& settings,
+                                    std::initializer_list<unsigned> job_counts,
+                                    const std::string& name) {
     const std::string expected = plain_file(score, settings);
     for (const Sink& sink : sinks) {
         for (const unsigned jobs : job_counts) {
@@ -97,18 +97,18 @@ void expect_streams_as_plain_road(const Score& score, const scoretone::RenderSet
     }
 }
 
-TEST(StreamWav, SampleScoresAsThePlainRoadAndSaveAudio) {
+TEST(StreamWav, SampleScoresAsThePlainRenderAndSaveAudio) {
     for (const auto& entry : std::filesystem::directory_iterator(SCORES_DIR)) {
         const Score score = scoretone::read_score_file(entry.path().string(), entry.path().string());
-        expect_streams_as_plain_road(score, {}, {1, 4}, entry.path().filename().string());
+        expect_streams_as_plain_render(score, {}, {1, 4}, entry.path().filename().string());
     }
 }
 
-TEST(StreamWav, WindowsOfDistinctNotesAsThePlainRoadAndSaveAudio) {
-    expect_streams_as_plain_road(road_fixtures::windowed_score(),
-                                 road_fixtures::windowed_settings, {1, 2, 3, 4, 8},
-                                 "the windowed score");
-    expect_streams_as_plain_road({}, {}, {1, 4}, "an empty score");
+TEST(StreamWav, WindowsOfDistinctNotesAsThePlainRenderAndSaveAudio) {
+    expect_streams_as_plain_render(render_fixtures::windowed_score(),
+                                   render_fixtures::windowed_settings, {1, 2, 3, 4, 8},
+                                   "the windowed score");
+    expect_streams_as_plain_render({}, {}, {1, 4}, "an empty score");
 }
 
 // Tells what it is told, and fails at its second batch of runs.
@@ -126,12 +126,12 @@ public:
 };
 
 TEST(StreamWav, ASinkThatFailsStopsTheRenderWithItsError) {
-    const Score score = road_fixtures::windowed_score();
+    const Score score = render_fixtures::windowed_score();
     for (const unsigned jobs : {1u, 4u}) {
         FailingSink sink;
         std::atomic<std::size_t> heard{0};
         try {
-            scoretone::stream_wav(score, road_fixtures::windowed_settings, jobs, sink,
+            scoretone::stream_wav(score, render_fixtures::windowed_settings, jobs, sink,
                              [&](std::size_t notes) { heard += notes; });
             ADD_FAILURE() << "no error on " << jobs << " jobs";
         } catch (const std::runtime_error& error) {
@@ -145,7 +145,7 @@ TEST(StreamWav, ASinkThatFailsStopsTheRenderWithItsError) {
     ASSERT_GE(full, 0);
     scoretone::DescriptorSink sink(full);
     try {
-        scoretone::stream_wav(score, road_fixtures::windowed_settings, 4, sink);
+        scoretone::stream_wav(score, render_fixtures::windowed_settings, 4, sink);
         ADD_FAILURE() << "no error from /dev/full";
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), std::errc::no_space_on_device);

@@ -14,11 +14,11 @@
 
 #include "output/wav_header.h"
 
-#include "road_fixtures.h"
+#include "render_fixtures.h"
 
 namespace {
 
-using road_fixtures::saved_by_save_audio;
+using render_fixtures::saved_by_save_audio;
 
 // The 16-bit rule in the order it is stated: clamp to [-1, 1] (a NaN passes both bounds),
 // scale by 32767, truncate toward zero; a NaN is 0.

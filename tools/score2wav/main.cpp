@@ -22,7 +22,7 @@
 namespace {
 
 // Exit codes: 1 for a failure of the libraries or of the score, 2 for a command line that
-// cannot be used (a usage error, a setting that the road refuses, a WAV file for a terminal).
+// cannot be used (a usage error, a setting that the library refuses, a WAV file for a terminal).
 constexpr int exit_failure = 1;
 constexpr int exit_usage = 2;
 

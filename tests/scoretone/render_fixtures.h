@@ -14,10 +14,10 @@
 #include "rendering/render.h"
 #include "input/score.h"
 
-namespace road_fixtures {
+namespace render_fixtures {
 
-// Notes of 50 to 150 ms and 3 partials: one to three distinct notes a task of the road's
-// threads.
+// Notes of 50 to 150 ms and 3 partials: one to three distinct notes a task of the threaded
+// renders.
 const scoretone::RenderSettings windowed_settings{0.05f, 3};
 
 // 400 notes: three in four new (distinct note k is name k % 12, height k / 12 % 9 and
@@ -61,4 +61,4 @@ inline std::string saved_by_save_audio(const std::vector<float>& sound) {
     return bytes;
 }
 
-}  // namespace scoretone_fixtures
+}  // namespace render_fixtures

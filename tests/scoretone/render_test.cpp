@@ -14,16 +14,16 @@
 #include "rendering/parallel_render.h"
 #include "rules/score_length.h"
 
-#include "road_fixtures.h"
+#include "render_fixtures.h"
 
 namespace {
 
 using scoretone::Score;
-using road_fixtures::windowed_score;
-using road_fixtures::windowed_settings;
+using render_fixtures::windowed_score;
+using render_fixtures::windowed_settings;
 
 TEST(Render, TheWindowedScoreCrossesWindows) {
-    // What the tests of the threaded roads rely on: for every job count they try, distinct
+    // What the tests of the threaded renders rely on: for every job count they try, distinct
     // notes in several windows of tasks, and a repeat at the end of a note rendered more
     // than a window before the last task.
     const Score score = windowed_score();
@@ -38,7 +38,7 @@ TEST(Render, TheWindowedScoreCrossesWindows) {
     }
 }
 
-TEST(Render, EveryJobCountGivesThePlainRoadsSamples) {
+TEST(Render, EveryJobCountGivesThePlainRendersSamples) {
     const Score score = windowed_score();
     const std::vector<float> plain = scoretone::render_score(score, windowed_settings);
     EXPECT_EQ(plain.size(), scoretone::score_length(score, windowed_settings));
@@ -60,7 +60,7 @@ TEST(NoteLength, CountsAsCreateNoteDoes) {
     }
 }
 
-TEST(ScoreLength, CountsEveryNoteAsTheRoadRendersIt) {
+TEST(ScoreLength, CountsEveryNoteAsTheRenderDoes) {
     const struct {
         const char* what;
         Score score;
