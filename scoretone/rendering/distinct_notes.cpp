@@ -166,7 +166,7 @@ DistinctNotes find_distinct_notes(const Score& score) {
     const std::size_t notes = score.notes.size();
     if (notes > DistinctNotes::max_notes) {
         throw std::length_error("a score of " + std::to_string(notes) +
-                                " notes is more than the road numbers (" +
+                                " notes is more than the library can number (" +
                                 std::to_string(DistinctNotes::max_notes) + ")");
     }
     DistinctNotes distinct;
