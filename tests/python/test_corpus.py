@@ -12,6 +12,7 @@ import random
 import re
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -130,7 +131,7 @@ def slow_corpus(tmp_path_factory):
 
 @pytest.fixture(scope="module")
 def client():
-    """A LocalCluster of two worker processes for the tests that need no cluster of their own."""
+    """A LocalCluster of two worker threads for the tests that need no cluster of their own."""
     with corpus.local_client(2) as connected:
         yield connected
 
@@ -200,6 +201,8 @@ def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small
         lambda path: path.write_bytes(path.read_bytes() + b"\0\0"),  # longer than its header
         lambda path: path.write_bytes(path.read_bytes()[:40] + b"\0\0\0\0"
                                       + path.read_bytes()[44:]),  # header's data size wrong
+        lambda path: path.write_bytes(path.read_bytes()[:4] + b"\0\0\0\0"
+                                      + path.read_bytes()[8:]),  # only the RIFF size wrong
         lambda path: os.utime(path, ns=(0, 0)),  # older than its score
         lambda path: path.write_bytes(path.read_bytes()),  # the same bytes, written again
     ]))
@@ -290,13 +293,21 @@ def test_bad_command_lines_are_refused_before_any_work(small_corpus, tmp_path, c
         stderr = capsys.readouterr().err
         assert message in stderr, (argv, stderr)
         assert not out.exists(), argv
-    with pytest.raises(corpus.CorpusError, match="would both be written to"):
-        corpus.render_corpus([folder, folder / "s01.txt"], out)
-    with pytest.raises(corpus.CorpusError, match="retries must be 0 or more, got -1"):
-        corpus.render_corpus([folder], out, retries=-1)
-    with pytest.raises(corpus.CorpusError, match="^harmonics must be an integer from 1 to "):
-        corpus.render_corpus([folder], out, harmonics=0)
-    assert not out.exists()
+    # From Python, in the library's words, with no folder made.
+    refused = [
+        ([folder, folder / "s01.txt"], {},
+         f"{folder / 's01.txt'} and {folder / 's01.txt'} would both be written to "
+         f"{out / 's01.wav'}"),
+        ([folder], dict(retries=-1), "retries must be 0 or more, got -1"),
+        ([folder], dict(harmonics=0), "harmonics must be an integer from 1 to 1000, got 0"),
+        ([folder], dict(harmonics=2.5), "harmonics must be an integer, got float"),
+        ([folder], dict(unit="x"), 'unit must be finite seconds above 0, got "x"'),
+    ]
+    for scores, settings, message in refused:
+        with pytest.raises(corpus.CorpusError) as error:
+            corpus.render_corpus(scores, out, **settings)
+        assert str(error.value) == message, settings
+        assert not out.exists(), settings
 
 
 class DaskProcesses:
@@ -389,6 +400,37 @@ def test_a_killed_worker_s_scores_are_rendered_again_elsewhere(slow_corpus, dask
             ("failed", "its worker was lost (tries: 1)")}
 
 
+LIMITED_RUN = """
+import resource, sys
+from scoretone import corpus
+with corpus.local_client(1) as client:
+    # Once the cluster is up, a limit 1 GiB above the address space it holds.
+    with open("/proc/self/status") as status:
+        size = next(int(line.split()[1]) for line in status if line.startswith("VmSize:"))
+    resource.setrlimit(resource.RLIMIT_AS, ((size << 10) + (1 << 30), resource.RLIM_INFINITY))
+    corpus.render_corpus([sys.argv[1]], sys.argv[2], client=client)
+"""
+
+
+def test_a_score_too_large_for_its_worker_fails_alone_with_its_memory_error(tmp_path):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    # All of one size, so that the large score shares its task with a small one.
+    (scores / "large.txt").write_text("A 4 150000\n\n")
+    small = [f"small{i}.txt" for i in range(8)]
+    for name in small:
+        (scores / name).write_text("C 4 1\nD 4 2\n")
+    out = tmp_path / "out"
+    subprocess.run([sys.executable, "-c", LIMITED_RUN, scores, out], check=True)
+    rows = manifest(out)
+    assert [(os.path.basename(row["score"]), row["status"]) for row in rows] == \
+        [("large.txt", "failed")] + [(name, "rendered") for name in small]
+    assert re.fullmatch(r"MemoryError: out of memory: the score's 1653750016 samples need "
+                        r"\d+ MiB to be rendered", rows[0]["error"]), rows[0]
+    assert files_below(out) == sorted([name.replace(".txt", ".wav") for name in small]
+                                      + ["manifest.csv"])
+
+
 def test_ctrl_c_leaves_the_unfinished_scores_interrupted_for_the_next_run(slow_corpus,
                                                                           tmp_path):
     out = tmp_path / "out"
@@ -420,6 +462,38 @@ def test_ctrl_c_leaves_the_unfinished_scores_interrupted_for_the_next_run(slow_c
     assert stdout.startswith(f"{len(rows) - len(rendered)} rendered, {len(rendered)} skipped, "
                              "0 failed: "), stdout
     slow_corpus.check_wavs(out, [name for name, _ in slow_corpus.scores])
+
+
+def test_ctrl_c_from_on_result_stops_the_run_with_that_row_rendered(tmp_path, client):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    for name in ("a.txt", "b.txt", "c.txt"):
+        (scores / name).write_text("C 4 1\n")
+    out = tmp_path / "out"
+    seen = []
+
+    def interrupt(row):
+        seen.append(row)
+        if len(seen) == 1:
+            os.kill(os.getpid(), signal.SIGINT)
+
+    with pytest.raises(corpus.CorpusInterrupted) as interrupted:
+        corpus.render_corpus([scores], out, client=client, on_result=interrupt)
+    rows = interrupted.value.rows
+    assert len(seen) == 1 and seen[0].status == "rendered" and seen[0] in rows
+    assert [row.status for row in rows if row != seen[0]] == ["interrupted"] * 2
+    assert [row["status"] for row in manifest(out)] == [row.status for row in rows]
+    assert files_below(out) == sorted([os.path.basename(seen[0].wav), "manifest.csv"])
+
+
+@pytest.mark.parametrize("umask, mode", [(0o022, 0o644), (0o027, 0o640)])
+def test_the_manifest_has_the_mode_of_the_umask(tmp_path, umask, mode):
+    previous = os.umask(umask)
+    try:
+        corpus.render_corpus([], tmp_path / "out")
+    finally:
+        os.umask(previous)
+    assert stat.S_IMODE((tmp_path / "out" / "manifest.csv").stat().st_mode) == mode
 
 
 def test_a_resume_renders_again_what_other_settings_or_bytes_would_make(tmp_path, client):

@@ -25,6 +25,8 @@ def render_batch(items: typing.Sequence[Item], unit: float,
                                            jobs=1)
         except (ValueError, OSError) as error:
             outcomes.append((None, None, str(error).replace(staged, wav)))
+        except MemoryError as error:  # too large for this worker, not for the rest of the batch
+            outcomes.append((None, None, f"MemoryError: {error}"))
         else:
             outcomes.append((rendered.notes, rendered.samples, ""))
     return distributed.get_worker().address, outcomes
