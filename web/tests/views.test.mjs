@@ -97,8 +97,12 @@ function viewState(page) {
   });
 }
 
-const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// Waits for the views drawn once a frame and the spectrogram's spectra from its worker.
+async function nextFrames(page) {
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.waitForFunction(() => !document.getElementById('spectrogram').pending);
+}
 
 test('Ctrl+wheel zooms every view and the axis around the pointer; a double click undoes it',
   async () => {
