@@ -5,7 +5,7 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, openPage, renderFinished, siteDir, startServer } from '../tests/harness.mjs';
+import { launchBrowser, openPage, siteDir, startServer } from '../tests/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const megabyte = 1 << 20;
@@ -34,14 +34,15 @@ function watchLongTasks(page) {
 }
 
 async function settled(page) {
-  await page.waitForFunction(() => !document.getElementById('error').hidden ||
-    !document.getElementById('download').hidden, { timeout: 300000 });
+  const shown = () => ['error', 'refused', 'download'].find((id) =>
+    !document.getElementById(id).hidden);
+  await page.waitForFunction(shown, { timeout: 300000 });
   // The tasks that follow what is shown: the views drawn, the share link made.
   await new Promise((resolve) => setTimeout(resolve, 1500));
   return page.evaluate(() => ({
     longest: Math.max(0, ...window.longTasks),
-    shown: document.getElementById('error').hidden ? 'rendered'
-      : document.getElementById('error').textContent,
+    shown: ['refused', 'error'].map((id) => document.getElementById(id))
+      .find((element) => !element.hidden)?.textContent ?? 'rendered',
   }));
 }
 
