@@ -1,7 +1,10 @@
 // The score editor: a textarea with line numbers beside it. Only the numbers in view are
 // elements, redrawn as the text scrolls, so that what the gutter does for a keystroke does
 // not grow with the lines. One line can be marked bad (an error's) and one as playing (the
-// note being heard), the latter also by a band behind its text.
+// note being heard), the latter also by a band behind its text. A score longer than the
+// textarea lays out in a moment is held, not shown: the textarea says so and takes no edits.
+import { editorCharacters, sizeInWords } from './budget.js';
+
 function lineCount(text) {
   let count = 1;
   for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
@@ -19,6 +22,7 @@ export class Editor {
     this.lines = 1;
     this.badLine = 0;      // counted from 1; 0 for none
     this.playingLine = 0;
+    this.held = null;      // the text held in place of the textarea's
     this.measure();
     // An edit may move the lines under the marks.
     textarea.addEventListener('input', () => {
@@ -41,12 +45,19 @@ export class Editor {
   }
 
   get text() {
-    return this.textarea.value;
+    return this.held ?? this.textarea.value;
   }
 
   set text(value) {
-    this.textarea.value = value;
-    this.lines = lineCount(this.textarea.value);
+    const held = value.length > editorCharacters;
+    // As a textarea holds it, with every line end an LF.
+    this.held = held ? value.replace(/\r\n?/g, '\n') : null;
+    this.textarea.value = held ? '' : value;
+    this.textarea.readOnly = held;
+    this.textarea.placeholder = held ? `This score, ${sizeInWords(value.length)} of text, is ` +
+      'too long to edit here; it is rendered as it is. Pick a sample or open a file to edit ' +
+      'another.' : '';
+    this.lines = held ? 0 : lineCount(this.textarea.value);
     this.playingLine = 0;
     this.textarea.scrollTop = 0;
     this.unmark();
@@ -101,7 +112,7 @@ export class Editor {
 
   // Marks line `number` as bad, selects it and scrolls it into view.
   mark(number) {
-    if (number < 1 || number > this.lines) {
+    if (number < 1 || number > this.lines || this.held !== null) {
       this.unmark();
       return;
     }
@@ -121,7 +132,7 @@ export class Editor {
 
   // Marks line `number` as the one playing, scrolled into view, or none for 0.
   play(number) {
-    if (number === this.playingLine) {
+    if (number === this.playingLine || this.held !== null) {
       return;
     }
     this.playingLine = number;

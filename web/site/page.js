@@ -22,7 +22,9 @@ const harmonics = element('harmonics');
 const renderButton = element('render');
 const cancelButton = element('cancel');
 const progress = element('progress');
+const progressCount = element('progress-count');
 const error = element('error');
+const refused = element('refused');
 const player = element('player');
 const download = element('download');
 const summary = element('summary');
@@ -45,6 +47,7 @@ const sources = new Sources({
   editor,
   onLoad: ({ kind }) => {
     error.hidden = true;
+    refused.hidden = true;
     share.changed(0);
     if (kind !== 'link' && location.hash) {
       history.replaceState(null, '', `${location.pathname}${location.search}`);
@@ -52,6 +55,7 @@ const sources = new Sources({
     // Once the caller has set the settings that came with the text, as a link's.
     queueMicrotask(renderSoon);
   },
+  onRefuse: refuse,
 });
 const share = new ShareLink(element('share'),
   () => ({ score: editor.text, unit: unit.value, harmonics: harmonics.value }));
@@ -119,6 +123,12 @@ function showError({ message, line, setting, reason }, text = editor.text) {
   }
 }
 
+// Shows why a link or a file was not opened, until something is.
+function refuse(message) {
+  refused.textContent = message;
+  refused.hidden = false;
+}
+
 function clearSettingErrors() {
   for (const field of Object.values(settingFields)) {
     field.removeAttribute('aria-invalid');
@@ -128,6 +138,7 @@ function clearSettingErrors() {
 function finish() {
   rendering = null;
   progress.hidden = true;
+  progressCount.hidden = true;
   cancelButton.hidden = true;
   renderButton.disabled = !ready;
 }
@@ -144,11 +155,14 @@ function render() {
   clearSettingErrors();
   progress.removeAttribute('value');
   progress.hidden = false;
+  progressCount.textContent = '';
+  progressCount.hidden = false;
   cancelButton.hidden = false;
   renderers.run({ score: under.text, unit: unit.value, harmonics: harmonics.value },
     (done, total) => {
       progress.max = total;
       progress.value = done;
+      progressCount.textContent = `${done} of ${total} distinct notes`;
     }).then((result) => {
     finish();
     offerSound(result, under);
@@ -230,7 +244,7 @@ async function start() {
     await sources.pickSample(firstScore);
   }
   if (failure) {
-    showError({ message: failure.message });
+    refuse(failure.message);
   }
 }
 
@@ -248,7 +262,7 @@ document.addEventListener('keydown', (event) => {
   }
 });
 window.addEventListener('hashchange', () => {
-  openLink().catch((failure) => showError({ message: failure.message }));
+  openLink().catch((failure) => refuse(failure.message));
 });
 // The views follow the page's width.
 let drawnWidth = 0;

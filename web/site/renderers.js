@@ -28,12 +28,13 @@ export class Renderers {
   }
 
   // Renders {score, unit, harmonics}; `onProgress(done, total)` hears of the distinct
-  // notes rendered. Resolves to {wav, samples, summary, score}; rejects with the failure
+  // notes rendered, and last of all of them. Resolves to {wav, samples, summary, score}; rejects with the failure
   // ({message, line, setting, reason}), or with {cancelled: true}.
   run({ score, unit, harmonics }, onProgress) {
     this.cancel();
     return new Promise((resolve, reject) => {
-      this.render = { id: this.nextId++, resolve, reject, onProgress, done: [], renderings: [] };
+      this.render = { id: this.nextId++, resolve, reject, onProgress, done: [], sizes: [],
+        renderings: [] };
       this.workers[0].postMessage({ type: 'plan', id: this.render.id, score, unit, harmonics,
         workers: this.count });
     });
@@ -59,6 +60,10 @@ export class Renderers {
     render?.reject(failure);
   }
 
+  tellProgress(render) {
+    render.onProgress(render.done.reduce((a, b) => a + b, 0), render.total);
+  }
+
   heard(index, data) {
     if (data.type === 'ready') {
       if (index === 0) {
@@ -79,6 +84,7 @@ export class Renderers {
         render.waiting = data.shares.length;
         data.shares.forEach((share, worker) => {
           render.done[worker] = 0;
+          render.sizes[worker] = share.notes.length;
           this.workers[worker].postMessage({ type: 'render', id: render.id, share },
             [share.notes.buffer, share.heights.buffer, share.seconds.buffer]);
         });
@@ -86,9 +92,12 @@ export class Renderers {
         break;
       case 'progress':
         render.done[index] = data.done;
-        render.onProgress(render.done.reduce((a, b) => a + b, 0), render.total);
+        this.tellProgress(render);
         break;
       case 'rendered':
+        // All of its share, whatever its last report said.
+        render.done[index] = render.sizes[index];
+        this.tellProgress(render);
         render.renderings[index] = data.bytes;
         if (--render.waiting === 0) {
           this.workers[0].postMessage({ type: 'join', id: render.id, renderings: render.renderings },

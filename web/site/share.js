@@ -1,68 +1,36 @@
-// Scores in links: the score, the unit and the harmonic count in a URL's fragment, as
-// `unit=…&harmonics=…&deflate=…`, the score's UTF-8 compressed with deflate-raw where the
-// browser can, or `text=…` uncompressed where it cannot; both in base64url.
-export const maxFragment = 8192;  // characters: what mail and chat programs keep whole
+// Share links made and read in a worker of their own, and the page's #share link.
+import { maxFragment } from './fragment.js';
 
-const canCompress = typeof CompressionStream === 'function' && (() => {
-  try {
-    new CompressionStream('deflate-raw');
-    return true;
-  } catch {
-    return false;
-  }
-})();
-
-async function piped(bytes, stream) {
-  return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream))
-    .arrayBuffer());
-}
-
-function toBase64url(bytes) {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) {
-    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  }
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-function fromBase64url(text) {
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
-}
-
-// The fragment, without its "#", that holds `score`, `unit` and `harmonics`.
-export async function fragmentOf({ score, unit, harmonics }) {
-  const bytes = new TextEncoder().encode(score);
-  const fields = new URLSearchParams({ unit, harmonics });
-  if (canCompress) {
-    fields.set('deflate', toBase64url(await piped(bytes, new CompressionStream('deflate-raw'))));
+const fragments = new Worker('fragment_worker.js', { type: 'module' });
+const waiting = new Map();  // id: {resolve, reject}
+let nextId = 1;
+fragments.onmessage = ({ data: { id, error, ...answer } }) => {
+  const { resolve, reject } = waiting.get(id);
+  waiting.delete(id);
+  if (error === undefined) {
+    resolve(answer);
   } else {
-    fields.set('text', toBase64url(bytes));
+    reject(new Error(error));
   }
-  return fields.toString();
+};
+
+function ask(question) {
+  return new Promise((resolve, reject) => {
+    const id = nextId++;
+    waiting.set(id, { resolve, reject });
+    fragments.postMessage({ id, ...question });
+  });
 }
 
-// The {score, unit, harmonics} of a fragment, null when it holds no score; an error with a
-// one-line message when it holds one that cannot be read.
+// The fragment, without its "#", that holds {score, unit, harmonics}.
+export async function fragmentOf(fields) {
+  return (await ask({ make: fields })).fragment;
+}
+
+// The {score, unit, harmonics} of a fragment, null when it holds none; an error with a
+// one-line message for one that cannot be read or holds too large a score.
 export async function readFragment(fragment) {
-  const fields = new URLSearchParams(fragment);
-  const encoded = fields.get('deflate') ?? fields.get('text');
-  if (encoded === null) {
-    return null;
-  }
-  try {
-    let bytes = fromBase64url(encoded);
-    if (fields.has('deflate')) {
-      bytes = await piped(bytes, new DecompressionStream('deflate-raw'));
-    }
-    return {
-      score: new TextDecoder('utf-8', { fatal: true }).decode(bytes),
-      unit: fields.get('unit') ?? undefined,
-      harmonics: fields.get('harmonics') ?? undefined,
-    };
-  } catch (error) {
-    throw new Error(`The link's score cannot be read: ${error.message}`);
-  }
+  return (await ask({ read: fragment })).shared;
 }
 
 // The #share link: kept pointing at the page with what `current()` gives ({score, unit,

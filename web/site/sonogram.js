@@ -1,20 +1,18 @@
 // Draws a short-time Fourier transform of the take's span of its samples: time runs left to right on the
 // shared time axis, frequency bottom to top on an axis of its own, up to a little above the
-// highest partial, and brightness is the level in decibels below the loudest bin.
+// highest partial, and brightness is the level in decibels below the loudest bin. The
+// spectra come from a worker, one request at a time: a drawing asked for while one is out
+// waits for it and takes the place of any other waiting, so only the latest is painted.
+// The canvas is `pending` from a drawing's request until it is painted.
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
+import { bins, frameSize } from './spectra.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
-import { fullScale } from './wav.js';
 
-const frameSize = 2048;
-const bins = frameSize / 2;
 const floorDb = -90;     // levels at or below this are drawn black
 const partialDb = -60;   // bins above this count when choosing the highest frequency shown
 const lowestTopHz = 2000;
 const frequencySteps = [100, 200, 250, 500, 1000, 2000, 2500, 5000, 10000];
 const labelSpacing = 22;  // CSS pixels between frequency labels, at least
-const hann = Float64Array.from({ length: frameSize },
-  (_, i) => 0.5 - 0.5 * Math.cos((2 * Math.PI * i) / frameSize));
-
 // Dark blue through purple and orange to pale yellow, as 256 RGB entries.
 const palette = (() => {
   const stops = [[0, 11, 12, 26], [0.35, 59, 31, 110], [0.6, 184, 51, 106],
@@ -33,58 +31,6 @@ const palette = (() => {
   return table;
 })();
 
-// In-place radix-2 transform of a frame of frameSize values.
-function transform(re, im) {
-  for (let i = 1, j = 0; i < frameSize; ++i) {
-    let bit = frameSize >> 1;
-    for (; j & bit; bit >>= 1) {
-      j ^= bit;
-    }
-    j ^= bit;
-    if (i < j) {
-      [re[i], re[j]] = [re[j], re[i]];
-      [im[i], im[j]] = [im[j], im[i]];
-    }
-  }
-  for (let size = 2; size <= frameSize; size <<= 1) {
-    const step = (-2 * Math.PI) / size;
-    for (let start = 0; start < frameSize; start += size) {
-      for (let k = 0; k < size / 2; ++k) {
-        const wr = Math.cos(step * k);
-        const wi = Math.sin(step * k);
-        const a = start + k;
-        const b = a + size / 2;
-        const tr = re[b] * wr - im[b] * wi;
-        const ti = re[b] * wi + im[b] * wr;
-        re[b] = re[a] - tr;
-        im[b] = im[a] - ti;
-        re[a] += tr;
-        im[a] += ti;
-      }
-    }
-  }
-}
-
-// The power of every bin for `columns` frames centred evenly across samples `from` to `to`.
-function powerSpectra(samples, from, to, columns) {
-  const power = new Float32Array(columns * bins);
-  const re = new Float64Array(frameSize);
-  const im = new Float64Array(frameSize);
-  for (let x = 0; x < columns; ++x) {
-    const start = Math.floor(from + ((x + 0.5) * (to - from)) / columns) - frameSize / 2;
-    for (let i = 0; i < frameSize; ++i) {
-      const at = start + i;
-      re[i] = at >= 0 && at < samples.length ? (samples[at] / fullScale) * hann[i] : 0;
-      im[i] = 0;
-    }
-    transform(re, im);
-    for (let k = 0; k < bins; ++k) {
-      power[x * bins + k] = re[k] * re[k] + im[k] * im[k];
-    }
-  }
-  return power;
-}
-
 // The labelled frequencies up to `topHz`, spaced for a canvas `height` CSS pixels tall.
 function frequencyTicks(topHz, height) {
   const step = frequencySteps.find((s) => (topHz / s) * labelSpacing <= height) ??
@@ -96,18 +42,58 @@ function frequencyLabel(hz) {
   return hz < 1000 ? `${hz} Hz` : `${hz / 1000} kHz`;
 }
 
+const spectra = new Worker('spectra_worker.js', { type: 'module' });
+let soundSent = null;  // the take whose sound the worker holds
+let asked = null;      // {canvas, take} of the request out
+let waiting = null;    // {canvas, take} of the drawing asked for since
+
+function columnsOf(canvas) {
+  return Math.max(1, Math.round(plotOf(canvas).width * pixelRatio()));
+}
+
+function ask(drawing) {
+  const { canvas, take } = drawing;
+  if (soundSent !== take) {
+    spectra.postMessage({ wav: take.wav });
+    soundSent = take;
+  }
+  asked = drawing;
+  const { start, end } = take.span;
+  spectra.postMessage({ from: start * take.sampleRate, to: end * take.sampleRate,
+    columns: columnsOf(canvas) });
+}
+
+spectra.onmessage = ({ data: { power } }) => {
+  const { canvas, take } = asked;
+  asked = null;
+  if (waiting !== null) {
+    const next = waiting;
+    waiting = null;
+    ask(next);
+    return;
+  }
+  paint(canvas, take, power);
+  canvas.pending = false;
+};
+
 export function drawSpectrogram(canvas, take) {
+  canvas.pending = true;
+  if (asked === null) {
+    ask({ canvas, take });
+  } else {
+    waiting = { canvas, take };
+  }
+}
+
+function paint(canvas, take, power) {
   const context = prepareCanvas(canvas);
-  const samples = take.sound;
-  const { left, width } = plotOf(canvas);
+  const { left } = plotOf(canvas);
   const height = canvas.clientHeight;
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, canvas.clientWidth, height);
   const ratio = pixelRatio();
-  const columns = Math.max(1, Math.round(width * ratio));
+  const columns = power.length / bins;
   const rows = canvas.height;
-  const { start, end } = take.span;
-  const power = powerSpectra(samples, start * take.sampleRate, end * take.sampleRate, columns);
   const peak = power.reduce((a, b) => Math.max(a, b), 0) || 1;
   const partialLevel = peak * 10 ** (partialDb / 10);
   let highest = 0;

@@ -2,6 +2,8 @@
 // dropped on the editor, or a shared link; and the name its sound is offered under. Once the
 // text differs from what was loaded, or was never a sample, the menu shows "Your score";
 // loading anything over edited text asks first.
+import { scoreBytes, tooLarge } from './budget.js';
+
 const yourScore = 'Your score';
 
 // "song" of "song.txt"; a name that is all extension stays whole.
@@ -11,11 +13,13 @@ function baseName(fileName) {
 
 export class Sources {
   // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file' or 'link', name,
-  // what (for a question), file (of a sample or a file), text}.
-  constructor({ menu, open, dropZone, editor, onLoad }) {
+  // what (for a question), file (of a sample or a file), text}; `onRefuse(message)` of a
+  // file too large to open, which is never read.
+  constructor({ menu, open, dropZone, editor, onLoad, onRefuse }) {
     this.menu = menu;
     this.editor = editor;
     this.onLoad = onLoad;
+    this.onRefuse = onRefuse;
     this.loaded = { kind: 'sample', name: 'score', file: '', text: editor.text };
     this.own = new Option(yourScore, '');
     menu.addEventListener('change', () => {
@@ -72,6 +76,10 @@ export class Sources {
   }
 
   async openFile(file) {
+    if (file.size > scoreBytes) {
+      this.onRefuse(tooLarge(`“${file.name}”`, file.size));
+      return;
+    }
     const text = await file.text();
     this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name },
       text);

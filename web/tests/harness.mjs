@@ -135,9 +135,11 @@ export async function enter(page, { score, unit, harmonics }) {
   }, { score, unit, harmonics });
 }
 
-// Waits until the render started last has offered a sound or shown an error.
+// Waits until the render started last has offered a sound, with its spectrogram painted,
+// or shown an error.
 export async function renderFinished(page, options = {}) {
   await page.waitForFunction(() => !document.getElementById('render').disabled &&
+    !document.getElementById('spectrogram').pending &&
     (!document.getElementById('download').hidden || !document.getElementById('error').hidden),
   options);
 }

@@ -66,40 +66,57 @@ test('#render waits for the module, then Ctrl+Enter renders from the site alone'
   await page.close();
 });
 
-test('the page runs its timers and shows progress during a long render', async () => {
-  releaseModule();
-  const { page } = await openPage(browser.browser, server.url);
-  // Many distinct notes of many partials: long enough to watch on every core.
-  const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
-  const score = Array.from({ length: 400 }, (_, i) => `${names[i % 7]} ${i % 8} ${1 + (i % 9)}`)
-    .join('\n');
-  await enter(page, { score, harmonics: '1000' });
-  await page.evaluate(() => {
-    window.ticks = [];
-    window.progressSeen = [];
-    setInterval(() => {
+test('a long render: timers run, progress climbs to the distinct notes, Ctrl+Enter waits',
+  async () => {
+    releaseModule();
+    const { page } = await openPage(browser.browser, server.url);
+    // Many distinct notes of many partials, long enough to watch on every core, each twice.
+    const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
+    const lines = Array.from({ length: 600 }, (_, i) => `${names[i % 7]} ${i % 8} ${1 + (i % 17)}`);
+    await enter(page, { score: [...lines, ...lines].join('\n'), harmonics: '1000' });
+    await page.evaluate(() => {
+      window.ticks = [];
+      window.progressSeen = [];
+      setInterval(() => window.ticks.push(performance.now()), 20);
       const progress = document.getElementById('progress');
-      window.ticks.push(performance.now());
-      if (!progress.hidden && progress.value > 0) {
-        window.progressSeen.push(progress.value / progress.max);
-      }
-    }, 20);
-  });
-  const start = await page.evaluate(() => performance.now());
-  await render(page, { timeout: 120000 });
-  const { ticks, progressSeen, end } = await page.evaluate(() => (
-    { ticks: window.ticks, progressSeen: window.progressSeen, end: performance.now() }));
+      const count = document.getElementById('progress-count');
+      new MutationObserver(() => {
+        if (progress.hasAttribute('value')) {
+          window.progressSeen.push([progress.value, progress.max, count.textContent]);
+        }
+      }).observe(progress, { attributes: true });
+      window.plans = 0;
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function count(message, ...rest) {
+        window.plans += message?.type === 'plan' ? 1 : 0;
+        return post.call(this, message, ...rest);
+      };
+    });
+    const start = await page.evaluate(() => performance.now());
+    await page.click('#render');
+    await page.waitForFunction(() => document.getElementById('progress').value > 0);
+    await page.focus('#score');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+    await renderFinished(page, { timeout: 120000 });
+    const { ticks, progressSeen, plans, end } = await page.evaluate(() => ({
+      ticks: window.ticks, progressSeen: window.progressSeen, plans: window.plans,
+      end: performance.now() }));
 
-  const elapsed = end - start;
-  assert.ok(elapsed > 1000, `the render took ${elapsed} ms, too short to tell`);
-  const during = [start, ...ticks.filter((t) => t > start && t < end), end];
-  const longestGap = Math.max(...during.slice(1).map((t, i) => t - during[i]));
-  assert.ok(longestGap < elapsed / 3,
-    `no timer ran for ${longestGap} ms of a ${elapsed} ms render`);
-  assert.ok(progressSeen.some((fraction) => fraction > 0 && fraction < 1),
-    'no progress shown part way');
-  await page.close();
-});
+    assert.equal(plans, 1, 'Ctrl+Enter started another render');
+    const elapsed = end - start;
+    assert.ok(elapsed > 1000, `the render took ${elapsed} ms, too short to tell`);
+    const during = [start, ...ticks.filter((t) => t > start && t < end), end];
+    const longestGap = Math.max(...during.slice(1).map((t, i) => t - during[i]));
+    assert.ok(longestGap < elapsed / 3,
+      `no timer ran for ${longestGap} ms of a ${elapsed} ms render`);
+    const done = progressSeen.map(([value]) => value);
+    assert.ok(done.some((value) => value > 0 && value < 600), 'no progress shown part way');
+    assert.ok(done.every((value, i) => i === 0 || value >= done[i - 1]), `progress fell: ${done}`);
+    assert.deepEqual(progressSeen.at(-1), [600, 600, '600 of 600 distinct notes']);
+    await page.close();
+  });
 
 test('a render draws every view, a failure keeps them and the sound', async () => {
   releaseModule();

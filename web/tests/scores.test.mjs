@@ -1,5 +1,6 @@
 // Scores in and out of the page: a file opened or dropped fills the editor and names the
-// download, a share link restores the score and its settings in a new page, and a render's
+// download, a share link restores the score and its settings in a new page and on a reload,
+// a link or a file the page cannot take says why, and a render's
 // sound keeps the name and the notes of the text it was rendered from.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -60,35 +61,103 @@ for (const { how, bring } of arrivals) {
   });
 }
 
-test('a share link opened in a new page restores the score and settings and renders', async () => {
-  const shared = { score: '# shared\nC 4 1\nE 4 1\n', unit: '0.5', harmonics: '3' };
-  await enter(site.page, shared);
-  await site.page.waitForFunction(() => document.getElementById('share').hash.includes(
-    'unit=0.5&harmonics=3&'));
-  const link = await site.page.$eval('#share', (share) => share.href);
-  assert.match(link, /&deflate=[\w-]+$/);
-
-  const { page } = await openPage(site.browser.browser, link, { waitReady: false });
-  await page.waitForFunction(() => document.getElementById('summary').textContent !== '');
-  const restored = await page.evaluate(() => Object.fromEntries(['score', 'unit', 'harmonics']
-    .map((id) => [id, document.getElementById(id).value])));
-  assert.deepEqual(restored, shared);
-  assert.equal((await offered(page)).summary, '2 notes, 1 s');
-  assert.deepEqual(await menuChoice(page), { value: '', text: 'Your score' });
-  await page.close();
+test('download names: only the last extension gives way to .wav', async () => {
+  const [, drop] = arrivals;
+  for (const [file, wav] of [['my.song.txt', 'my.song.wav'], ['notes', 'notes.wav'],
+    ['.txt', '.txt.wav']]) {
+    await drop.bring(site.page, file);
+    await site.page.waitForFunction((name) =>
+      document.getElementById('download').getAttribute('download') === name, {}, wav);
+  }
 });
 
-test('a score too long for a link says so in place of the link', async () => {
-  // Lines that hardly compress: pseudo-random names, heights and durations.
+// Lines that hardly compress: pseudo-random names, heights and durations.
+function scrambledScore(count, longest = 9999) {
   let seed = 1;
   const next = (range) => {
     seed = (seed * 1103515245 + 12345) % 2147483648;
     return seed % range;
   };
   const names = ['C', 'C#', 'D', 'Eb', 'E', 'F', 'F#', 'G', 'Ab', 'A', 'Bb', 'B'];
-  const lines = Array.from({ length: 4000 },
-    () => `${names[next(12)]} ${next(9)} ${1 + next(9999)}`);
-  await enter(site.page, { score: lines.join('\n') });
+  return Array.from({ length: count }, () => `${names[next(12)]} ${next(9)} ${1 + next(longest)}`)
+    .join('\n');
+}
+
+const editorState = (page) => page.evaluate(() => Object.fromEntries(
+  ['score', 'unit', 'harmonics'].map((id) => [id, document.getElementById(id).value])));
+
+test('a share link restores its score exactly in a new page, and again on a reload', async () => {
+  // Enough compressed bytes that base64 would write several "+" and "/".
+  const shared = { score: `# shared\n${scrambledScore(300, 9)}\n`, unit: '0.01',
+    harmonics: '3' };
+  await enter(site.page, shared);
+  await site.page.waitForFunction(() => document.getElementById('share').hash.includes(
+    'unit=0.01&harmonics=3&'));
+  const link = await site.page.$eval('#share', (share) => share.href);
+  const data = link.split('&deflate=')[1];
+  assert.match(data, /^[\w-]+$/);
+  assert.ok(data.split('-').length > 3 && data.split('_').length > 3,
+    `too few "-" and "_" in ${data}`);
+
+  const { page } = await openPage(site.browser.browser, link, { waitReady: false });
+  await page.waitForFunction(() => document.getElementById('summary').textContent !== '');
+  assert.deepEqual(await editorState(page), shared);
+  assert.equal((await offered(page)).summary, '300 notes, 14.3886 s');
+  assert.deepEqual(await menuChoice(page), { value: '', text: 'Your score' });
+  assert.equal(await page.evaluate(() => location.href), link);
+
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('summary').textContent !== '');
+  assert.deepEqual(await editorState(page), shared);
+  await page.close();
+});
+
+test('two link updates at once end with the later text', async () => {
+  const shared = await site.page.evaluate(async () => {
+    const { ShareLink, readFragment } = await import('./share.js');
+    const anchor = document.createElement('a');
+    let current = { score: 'C 4 1\n'.repeat(200000), unit: '1', harmonics: '1' };
+    const link = new ShareLink(anchor, () => current);
+    const first = link.update();
+    current = { score: 'D 4 1\n', unit: '1', harmonics: '1' };
+    await Promise.all([first, link.update()]);
+    return readFragment(anchor.hash.slice(1));
+  });
+  assert.equal(shared.score, 'D 4 1\n');
+});
+
+test('a link too large or not of this page, and a file too large, say why', async () => {
+  const large = await site.page.evaluate(async () => {
+    const { fragmentOf } = await import('./share.js');
+    return fragmentOf({ score: 'C 4 1\n'.repeat(2000000), unit: '1', harmonics: '1' });
+  });
+  const links = [
+    [large, "The link's score is 12 MB; the page takes scores of up to 4 MB."],
+    ['deflate=c2NvcmU', "This link is not one of this page's: its score is not deflate data."],
+    ['deflate=%25', "This link is not one of this page's: its score is not base64url."],
+  ];
+  for (const [fragment, message] of links) {
+    const { page } = await openPage(site.browser.browser, `${site.server.url}#${fragment}`);
+    assert.equal(await page.$eval('#refused', (refused) => refused.textContent), message);
+    assert.equal((await offered(page)).summary, '30 notes, 16 s', 'the sample not rendered');
+    await page.close();
+  }
+
+  const before = await editorState(site.page);
+  await site.page.$eval('.code', (zone) => {
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(5100000)], 'big.txt', { type: 'text/plain' }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true,
+      cancelable: true }));
+  });
+  await site.page.waitForFunction(() => !document.getElementById('refused').hidden);
+  assert.equal(await site.page.$eval('#refused', (refused) => refused.textContent),
+    '“big.txt” is 5.1 MB; the page takes scores of up to 4 MB.');
+  assert.deepEqual(await editorState(site.page), before);
+});
+
+test('a score too long for a link says so in place of the link', async () => {
+  await enter(site.page, { score: scrambledScore(4000) });
   await site.page.waitForFunction(() => !document.getElementById('share').hasAttribute('href'));
   assert.equal(await site.page.$eval('#share', (share) => share.textContent),
     'Too long for a link');

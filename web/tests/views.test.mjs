@@ -46,15 +46,48 @@ test('the piano roll has a row per pitch of the score and a bar per note in orde
   });
 });
 
-test('seeking the player into a note marks its line in the editor', async () => {
-  await renderFixture(site.page);
-  assert.deepEqual(await playingLines(site.page), []);
-  for (let k = 0; k < notes.length; ++k) {
-    await seek(site.page, middle(k));
-    assert.deepEqual(await playingLines(site.page), [{ line: notes[k].line, current: 'true' }],
-      `note ${k}`);
+test('at 5,000 notes the roll names its octaves and every bar is a solid pixel', async () => {
+  // A rising run over three octaves and a note, again and again.
+  const names = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
+  const score = Array.from({ length: 5000 },
+    (_, i) => `${names[(i % 37) % 12]} ${3 + Math.floor((i % 37) / 12)} 1`).join('\n');
+  await enter(site.page, { score, unit: '0.01', harmonics: '1' });
+  await render(site.page);
+  const roll = await drawnRoll(site.page);
+  const labelled = await site.page.$eval('#pianoroll', ({ drawn }) => drawn.labelled);
+  assert.equal(roll.rows.length, 37);
+  for (const octave of ['C4', 'C5', 'C6']) {
+    assert.ok(labelled.includes(roll.rows.indexOf(octave)), `${octave} not labelled`);
   }
+  // The pixel where each bar starts, in the middle of its row, is the bars' blue.
+  const faint = await site.page.$eval('#pianoroll', (canvas) => {
+    const { row, left, middles } = canvas.drawn;
+    const ratio = canvas.width / canvas.clientWidth;
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    return [...row].filter((r, i) => {
+      const at = 4 * (Math.round(middles[r] * ratio) * canvas.width + Math.floor(left[i] * ratio));
+      return data[at] !== 47 || data[at + 1] !== 111 || data[at + 2] !== 219 || data[at + 3] !== 255;
+    }).length;
+  });
+  assert.equal(faint, 0, `${faint} bars of 5,000 not solid`);
 });
+
+test('seeking the player into a note marks its line; none at the end, none after a render',
+  async () => {
+    await renderFixture(site.page);
+    assert.deepEqual(await playingLines(site.page), []);
+    for (let k = 0; k < notes.length; ++k) {
+      await seek(site.page, middle(k));
+      assert.deepEqual(await playingLines(site.page), [{ line: notes[k].line, current: 'true' }],
+        `note ${k}`);
+    }
+    await seek(site.page, totalUnits * unit);
+    assert.deepEqual(await playingLines(site.page), [], 'a line marked at the very end');
+
+    await seek(site.page, middle(1));
+    await renderFixture(site.page);
+    assert.deepEqual(await playingLines(site.page), [], 'a line marked before playing');
+  });
 
 test('the line of a note far down the score is scrolled into view', async () => {
   await renderFixture(site.page, `${'# a comment\n'.repeat(300)}C 4 1\nD 4 1\n`);
@@ -97,8 +130,12 @@ function viewState(page) {
   });
 }
 
-const nextFrames = (page) => page.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// Waits for the views drawn once a frame and the spectrogram's spectra from its worker.
+async function nextFrames(page) {
+  await page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.waitForFunction(() => !document.getElementById('spectrogram').pending);
+}
 
 test('Ctrl+wheel zooms every view and the axis around the pointer; a double click undoes it',
   async () => {

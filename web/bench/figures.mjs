@@ -1,0 +1,142 @@
+// The page's responsiveness figures in docs/benchmarks.md, in headless Chromium on the site
+// built by `cmake --workflow --preset web` (or the one SCORETONE_SITE names): the longest main-thread task while a large
+// share link or file opens, and how long a keystroke in a 5,000-line score takes to reach
+// the next frame. Run from web/: `node bench/figures.mjs [runs]`.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchBrowser, openPage, siteDir, startServer } from '../tests/harness.mjs';
+
+const runs = Number(process.argv[2] ?? 3);
+const megabyte = 1 << 20;
+
+// A score of about `bytes` bytes that cycles over a few pitches, as a long piece repeats.
+function scoreOf(bytes) {
+  const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
+  const lines = [];
+  let size = 0;
+  for (let i = 0; size < bytes; ++i) {
+    const line = `${names[i % 7]} ${3 + (i % 3)} ${1 + (i % 4)}`;
+    lines.push(line);
+    size += line.length + 1;
+  }
+  return lines.join('\n');
+}
+
+// Collects the main thread's long tasks (50 ms and over) from the page's start.
+function watchLongTasks(page) {
+  return page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      window.longTasks.push(...list.getEntries().map((entry) => entry.duration));
+    }).observe({ type: 'longtask', buffered: true });
+  });
+}
+
+async function settled(page) {
+  const shown = () => ['error', 'refused', 'download'].find((id) =>
+    !document.getElementById(id).hidden);
+  await page.waitForFunction(shown, { timeout: 300000 });
+  // The tasks that follow what is shown: the views drawn, the share link made.
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  return page.evaluate(() => ({
+    longest: Math.max(0, ...window.longTasks),
+    shown: ['refused', 'error'].map((id) => document.getElementById(id))
+      .find((element) => !element.hidden)?.textContent ?? 'rendered',
+  }));
+}
+
+async function openLink(browser, url, megabytes) {
+  const { page: maker } = await openPage(browser, url);
+  const fragment = await maker.evaluate(async (score) => {
+    const { fragmentOf } = await import('./share.js');
+    return fragmentOf({ score, unit: '0.001', harmonics: '1' });
+  }, scoreOf(megabytes * megabyte));
+  await maker.close();
+  const page = await browser.newPage();
+  await watchLongTasks(page);
+  await page.goto(`${url}#${fragment}`);
+  const result = { what: `${megabytes} MB link (${fragment.length} characters)`, ...await settled(page) };
+  await page.close();
+  return result;
+}
+
+async function openFile(browser, url, megabytes, folder) {
+  const path = join(folder, `score-${megabytes}mb.txt`);
+  writeFileSync(path, scoreOf(megabytes * megabyte));
+  const { page } = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      window.longTasks.push(...list.getEntries().map((entry) => entry.duration));
+    }).observe({ type: 'longtask' });
+    document.getElementById('download').hidden = true;
+    document.getElementById('unit').value = '0.001';
+    document.getElementById('harmonics').value = '1';
+  });
+  const input = await page.$('#open');
+  await input.uploadFile(path);
+  const result = { what: `${megabytes} MB file`, ...await settled(page) };
+  await page.close();
+  return result;
+}
+
+// Event Timing: from each keystroke to the frame that shows it, in milliseconds (the
+// browser rounds them to 8 ms), over `count` keys typed in the middle of the score.
+async function keystrokes(browser, url, lines, count = 30) {
+  const { page } = await openPage(browser, url);
+  await page.evaluate((score) => {
+    const textarea = document.getElementById('score');
+    textarea.value = score;
+    textarea.dispatchEvent(new Event('input', { bubbles: true }));
+    textarea.focus();
+    const middle = score.length >> 1;
+    textarea.setSelectionRange(middle, middle);
+    textarea.scrollTop = textarea.scrollHeight / 2;
+    window.keyTimes = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.name === 'keydown' || entry.name === 'keypress' || entry.name === 'input') {
+          window.keyTimes.push({ name: entry.name, at: entry.startTime, duration: entry.duration });
+        }
+      }
+    }).observe({ type: 'event', durationThreshold: 0 });
+  }, Array.from({ length: lines }, (_, i) => `C ${i % 8} 1`).join('\n'));
+  for (let i = 0; i < count; ++i) {
+    await page.keyboard.type('1');
+    await new Promise((resolve) => setTimeout(resolve, 120));
+  }
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const times = await page.evaluate(() => {
+    // One figure per keystroke: the longest of its events.
+    const byKey = new Map();
+    for (const { at, duration } of window.keyTimes) {
+      const key = Math.round(at / 100);
+      byKey.set(key, Math.max(byKey.get(key) ?? 0, duration));
+    }
+    return [...byKey.values()];
+  });
+  await page.close();
+  times.sort((a, b) => a - b);
+  return { what: `keystroke, ${lines} lines`, median: times[times.length >> 1],
+    worst: times.at(-1), keys: times.length };
+}
+
+const server = await startServer(siteDir);
+const { browser, close } = await launchBrowser();
+const folder = mkdtempSync(join(tmpdir(), 'page-figures-'));
+try {
+  for (let run = 0; run < runs; ++run) {
+    console.log(JSON.stringify(await keystrokes(browser, server.url, 5000)));
+    for (const megabytes of [3, 10]) {
+      console.log(JSON.stringify(await openLink(browser, server.url, megabytes)));
+    }
+    for (const megabytes of [3, 50]) {
+      console.log(JSON.stringify(await openFile(browser, server.url, megabytes, folder)));
+    }
+  }
+} finally {
+  await close();
+  server.close();
+  rmSync(folder, { recursive: true, force: true });
+}
