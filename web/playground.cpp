@@ -3,6 +3,7 @@
 // renders its share to 16-bit samples, and the planner joins them into the WAV file in
 // score order, so every refusal and every byte is score2wav's.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -15,13 +16,14 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "input/score_reader.h"
 #include "output/byte_sink.h"
 #include "rendering/pcm16_note.h"
+#include "rendering/shared_render.h"
 #include "rules/errors.h"
 #include "rules/printable.h"
 #include "rules/score_length.h"
 #include "rules/settings.h"
-#include "shared_render.h"
 #include "summary.h"
 
 namespace {
@@ -29,7 +31,7 @@ namespace {
 using emscripten::val;
 
 // The render planned and not yet joined.
-std::unique_ptr<playground::SharedRender> planned;
+std::unique_ptr<scoretone::SharedRender> planned;
 
 // A typed array that JavaScript owns, copied from `values`: a view into the module's memory
 // would end with the vector.
@@ -59,9 +61,21 @@ private:
     double at_ = 0;
 };
 
+// A decimal comma read as a point, "0,25" as "0.25", as many keyboards type it: a text
+// with one comma and no point.
+std::string with_decimal_point(const std::string& number) {
+    if (std::count(number.begin(), number.end(), ',') != 1 ||
+        number.find('.') != std::string::npos) {
+        return number;
+    }
+    std::string with_point = number;
+    with_point[with_point.find(',')] = '.';
+    return with_point;
+}
+
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
-val score_of(const playground::SharedRender& render) {
+val score_of(const scoretone::SharedRender& render) {
     const scoretone::Score& score = render.score();
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
@@ -126,7 +140,11 @@ val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
     planned.reset();
     return guarded([&] {
-        planned = std::make_unique<playground::SharedRender>(score_text, unit, harmonics, workers);
+        scoretone::RenderSettings settings;
+        settings.unit = scoretone::parse_unit(with_decimal_point(unit));
+        settings.harmonics = scoretone::parse_harmonics(harmonics);
+        planned = std::make_unique<scoretone::SharedRender>(
+            scoretone::read_score_text(score_text), settings, workers);
         val shares = val::array();
         for (unsigned worker = 0; worker < planned->workers(); ++worker) {
             std::vector<std::int32_t> notes;
@@ -176,7 +194,7 @@ val render_share(val share, val on_progress) {
 // shares: {wav, samples, summary, score} (score as score_of gives it), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
-        std::unique_ptr<playground::SharedRender> render = std::move(planned);
+        std::unique_ptr<scoretone::SharedRender> render = std::move(planned);
         if (!render) {
             throw std::logic_error("no render is planned");
         }

@@ -1,4 +1,4 @@
-#include "shared_render.h"
+#include "rendering/shared_render.h"
 
 #include <algorithm>
 #include <array>
@@ -8,22 +8,19 @@
 #include <stdexcept>
 #include <utility>
 
+#include <wav_format.h>
+
 #include "output/batched_writer.h"
 #include "output/wav_header.h"
 #include "rules/checks.h"
 #include "rules/score_length.h"
-#include "rules/settings.h"
 
-namespace playground {
+namespace scoretone {
 
-SharedRender::SharedRender(const std::string& score_text, const std::string& unit,
-                           const std::string& harmonics, unsigned workers)
-    : source_(scoretone::ScoreSource::text(score_text)) {
-    settings_.unit = scoretone::parse_unit(with_decimal_point(unit));
-    settings_.harmonics = scoretone::parse_harmonics(harmonics);
-    score_ = source_.read();
-    samples_ = scoretone::checked_length(score_, settings_, &source_);
-    distinct_ = scoretone::find_distinct_notes(score_);
+SharedRender::SharedRender(Score score, const RenderSettings& settings, unsigned workers)
+    : score_(std::move(score)), settings_(settings) {
+    samples_ = checked_length(score_, settings_, nullptr);
+    distinct_ = find_distinct_notes(score_);
 
     // The longest notes first, each to the worker with the fewest samples so far; each
     // share then in the order of the notes' first use.
@@ -51,17 +48,17 @@ SharedRender::SharedRender(const std::string& score_text, const std::string& uni
     }
 }
 
-scoretone::NoteRequest SharedRender::request(std::size_t number) const {
-    return scoretone::note_request(score_, distinct_.first_use[number], settings_);
+NoteRequest SharedRender::request(std::size_t number) const {
+    return note_request(score_, distinct_.first_use[number], settings_);
 }
 
 std::size_t SharedRender::bytes_of(std::size_t number) const {
     // Checked: every note of the score has a length.
-    return 2 * static_cast<std::size_t>(*scoretone::note_length(request(number).seconds));
+    return wav_format::bytes_per_sample * static_cast<std::size_t>(*note_length(request(number).seconds));
 }
 
 void SharedRender::join(const std::vector<std::vector<unsigned char>>& renderings,
-                        scoretone::ByteSink& sink) const {
+                        ByteSink& sink) const {
     if (renderings.size() != shares_.size()) {
         throw std::invalid_argument("the renderings of " + std::to_string(renderings.size()) +
                                     " workers came back for " +
@@ -80,10 +77,10 @@ void SharedRender::join(const std::vector<std::vector<unsigned char>>& rendering
                                         " bytes of samples, not " + std::to_string(at));
         }
     }
-    const std::array<unsigned char, scoretone::wav_header_size> header =
-        scoretone::wav_header(samples_);
-    sink.start(scoretone::wav_file_size(samples_));
-    scoretone::BatchedWriter writer(sink);
+    const std::array<unsigned char, wav_header_size> header =
+        wav_header(samples_);
+    sink.start(wav_file_size(samples_));
+    BatchedWriter writer(sink);
     writer.add(header.data(), header.size());
     for (std::size_t note = 0; note < score_.notes.size(); ++note) {
         const std::size_t number = distinct_.of_note[note];
@@ -92,14 +89,5 @@ void SharedRender::join(const std::vector<std::vector<unsigned char>>& rendering
     writer.flush();
 }
 
-std::string with_decimal_point(const std::string& number) {
-    if (std::count(number.begin(), number.end(), ',') != 1 ||
-        number.find('.') != std::string::npos) {
-        return number;
-    }
-    std::string with_point = number;
-    with_point[with_point.find(',')] = '.';
-    return with_point;
-}
 
-}  // namespace playground
+}  // namespace scoretone
