@@ -1,6 +1,7 @@
 #include "rules/hints.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace scoretone {
@@ -20,6 +21,20 @@ bool starts_with(std::string_view text, std::string_view prefix) {
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// UTF-16 text of ASCII characters has every other byte zero; a lone zero byte tells less.
+bool looks_like_utf16(std::string_view quoted, std::int32_t line) {
+    if (line == 1 && (starts_with(quoted, "\xFF\xFE") || starts_with(quoted, "\xFE\xFF"))) {
+        return true;
+    }
+    for (std::size_t zero = quoted.find('\0'); zero != std::string_view::npos;
+         zero = quoted.find('\0', zero + 1)) {
+        if (zero + 2 < quoted.size() && quoted[zero + 2] == '\0') {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool is_digit(char c) {
@@ -112,8 +127,7 @@ std::string hint_for(const ReadError& error) {
         return "the file begins with a UTF-8 byte-order mark (EF BB BF): save the score "
                "without it";
     }
-    if ((error.line == 1 && (starts_with(quoted, "\xFF\xFE") || starts_with(quoted, "\xFE\xFF"))) ||
-        quoted.find('\0') != std::string_view::npos) {
+    if (looks_like_utf16(quoted, error.line)) {
         return "the file looks like UTF-16: scores are UTF-8 or ASCII text";
     }
     if (quoted.find(no_break_space) != std::string_view::npos) {

@@ -30,6 +30,8 @@ TEST(Hints, FollowTheReadersMessages) {
         {std::string("\xFF\xFE" "C\0 \0" "4\0 \0" "1\0\n\0", 16),
          "Line 1: " + format + "\"\xFF\xFE" "C",  // as far as what() reads: to the first NUL
          "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
+        {std::string("C 4 1\n\0" "D\0 \0" "4\0", 11), "Line 2: " + format + "\"",
+         "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
         {"E\xC2\xA0" "4 2\n", "Line 1: " + format + "\"E\xC2\xA0" "4 2\"",
          "a no-break space (U+00A0) stands where a blank was meant: type a plain space"},
         {"C 4 99999999999\n", "Line 1: " + format + "\"C 4 99999999999\"", "the duration" + too_large},
@@ -38,6 +40,7 @@ TEST(Hints, FollowTheReadersMessages) {
         {"E\n", "Line 1: " + format + "\"E\"", ""},
         {"C 4\n", "Line 1: " + format + "\"C 4\"", ""},
         {"H 4 1\n", "Line 1: unknown note \"H\"", ""},
+        {std::string("C\0 4 1\n", 7), "Line 1: unknown note \"C", ""},
         {"C 9 1\n", "Line 1: height 9 out of range [0, 8]", ""},
     };
     for (const HintCase& c : cases) {
