@@ -24,6 +24,9 @@
 namespace scoretone {
 
 constexpr int max_harmonics = 1000;
+// The heights a score holds.
+constexpr int min_height = 0;
+constexpr int max_height = 8;
 constexpr unsigned max_jobs = 256;
 
 // The signals that end a conversion: a front end that removes a temporary on them installs
