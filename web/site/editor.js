@@ -1,7 +1,8 @@
 // The score editor: a textarea with line numbers beside it. Only the numbers in view are
 // elements, redrawn as the text scrolls, so that what the gutter does for a keystroke does
-// not grow with the lines. One line can be marked bad (an error's) and one as playing (the
-// note being heard), the latter also by a band behind its text.
+// not grow with the lines. One line can be marked bad (an error's), any as warned of (text
+// that the reader ignored) and one as playing (the note being heard), the latter also by a
+// band behind its text.
 function lineCount(text) {
   let count = 1;
   for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) {
@@ -18,6 +19,7 @@ export class Editor {
     this.playline = playline;
     this.lines = 1;
     this.badLine = 0;      // counted from 1; 0 for none
+    this.warnedLines = new Set();
     this.playingLine = 0;
     this.measure();
     // An edit may move the lines under the marks.
@@ -74,6 +76,7 @@ export class Editor {
         span.textContent = label;
       }
       span.classList.toggle('bad', number === this.badLine);
+      span.classList.toggle('warned', this.warnedLines.has(number));
       const playing = number === this.playingLine;
       span.classList.toggle('playing', playing);
       if (playing) {
@@ -113,8 +116,15 @@ export class Editor {
     this.draw();
   }
 
+  // Marks the lines `numbers` as warned of, in place of those marked before.
+  warn(numbers) {
+    this.warnedLines = new Set(numbers);
+    this.draw();
+  }
+
   unmark() {
     this.badLine = 0;
+    this.warnedLines.clear();
     this.textarea.removeAttribute('aria-invalid');
     this.draw();
   }
