@@ -39,6 +39,9 @@ void clear(const ScoreLists& lists) {
     if (lists.lines != nullptr) {
         lists.lines->clear();
     }
+    if (lists.ignored != nullptr) {
+        lists.ignored->clear();
+    }
 }
 
 ReadError file_error(Failure failure, std::string message) {
@@ -88,6 +91,10 @@ private:
             fail(begin, line, bounds);
             return nullptr;
         }
+        // A note line that ends right after its duration, as nearly all do, is done here.
+        if (line.kind == LineKind::note && line.end != line.duration_end && lists_.ignored != nullptr) {
+            note_ignored(line.duration_end, bounds);
+        }
         return line.end;
     }
 
@@ -118,6 +125,22 @@ private:
         return true;
     }
 
+    // Records the text after a note line's duration, if it is more than blanks and a comment.
+    template <class Bounds>
+    [[gnu::cold, gnu::noinline]] void note_ignored(const char* const duration_end, Bounds bounds) {
+        const char* const first = skip_blanks(duration_end, bounds);
+        const char* last = first;
+        for (const char* p = first; bounds.at(p) != '#' && bounds.at(p) != '\n'; ++p) {
+            if (!is_field_blank(*p)) {
+                last = p + 1;
+            }
+        }
+        if (last != first) {
+            lists_.ignored->push_back(
+                {line_number_, std::string(first, static_cast<std::size_t>(last - first))});
+        }
+    }
+
     // Records why the line at `begin` failed. Out of line, so that the path every good
     // line takes stays small.
     template <class Bounds>
@@ -138,6 +161,9 @@ private:
         const std::string number = std::to_string(line_number_);
         if (line.kind == LineKind::malformed) {
             error_.failure = Failure::format;
+            if (bounds.at(line.end) == '#') {
+                error_.ends.comment = offset(line.end);
+            }
             constexpr std::string_view opening = ": expected \"<note> <height> <duration>\", got: \"";
             const std::string_view text(begin, static_cast<std::size_t>(line.end - begin));
             error_.message = joined({line_word, number, opening, text, "\""});
@@ -228,6 +254,10 @@ private:
 };
 
 }  // namespace
+
+bool is_note_name(const std::string& name) {
+    return find_note(name) != nullptr;
+}
 
 ReadError read_file(const std::string& path, const ScoreLists& into) {
     std::ifstream file(path, std::ios::in | std::ios::binary);

@@ -15,13 +15,22 @@
 
 namespace score_reading {
 
+// Text that follows a note line's duration, up to its comment or its end, blanks around it
+// left out: the reading ignores it.
+struct IgnoredText {
+    std::int32_t line;
+    std::string text;
+};
+
 // Where the reading goes: three parallel lists and, when `lines` is set, the line of every
-// note, all emptied first.
+// note, when `ignored` is set, the text every note line holds after its duration, all
+// emptied first.
 struct ScoreLists {
     std::vector<Note>& notes;
     std::vector<int>& heights;
     std::vector<int>& durations;
     std::vector<std::int32_t>* lines;
+    std::vector<IgnoredText>* ignored = nullptr;
 };
 
 enum class Failure {
@@ -45,6 +54,8 @@ struct FieldEnds {
     // The first byte after the duration that is no blank: the "#" of a comment, text that is
     // ignored, or the line's end.
     std::size_t rest = unread;
+    // The "#" that begins the line's comment, for the format error.
+    std::size_t comment = unread;
 };
 
 // What stopped a reading; `failure` is none when the whole score was read.
@@ -66,6 +77,9 @@ struct ReadError {
         return std::string_view(message).substr(quote_begin, quote_size);
     }
 };
+
+// Whether `name` is one of the note names, byte for byte.
+bool is_note_name(const std::string& name);
 
 // Reads the score file at `path`. The file-level messages quote the path.
 ReadError read_file(const std::string& path, const ScoreLists& into);

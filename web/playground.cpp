@@ -95,6 +95,18 @@ val score_of(const scoretone::SharedRender& render) {
     return result;
 }
 
+// What the reader ignored in the score: [{line, message}], as score2wav warns of it.
+val warnings_of(const scoretone::Score& score) {
+    val warnings = val::array();
+    for (const scoretone::Warning& warning : score.warnings) {
+        val entry = val::object();
+        entry.set("line", warning.line);
+        entry.set("message", scoretone::printable(scoretone::warning_message(warning)));
+        warnings.call<void>("push", entry);
+    }
+    return warnings;
+}
+
 // score2wav's summary line without a file name in front: "30 notes, 16 s", "900 notes,
 // 52:24.75".
 std::string summary_of(std::size_t notes, std::uint64_t samples) {
@@ -103,7 +115,7 @@ std::string summary_of(std::size_t notes, std::uint64_t samples) {
 }
 
 // A failure as the page shows it: the message made printable, with `line` for a line of
-// the score, or `setting` ("unit", "harmonics") and `reason` for a setting, which the page
+// the score and `hint` where the library has one, or `setting` ("unit", "harmonics") and `reason` for a setting, which the page
 // names by its field.
 template <class Work>
 val guarded(Work work) {
@@ -123,6 +135,9 @@ val guarded(Work work) {
         val result = failure(error.what());
         if (error.line()) {
             result.set("line", static_cast<double>(*error.line()));
+        }
+        if (!error.hint().empty()) {
+            result.set("hint", error.hint());
         }
         return result;
     } catch (const std::bad_alloc&) {
@@ -191,7 +206,8 @@ val render_share(val share, val on_progress) {
 }
 
 // The WAV file of the render planned, from every share's samples in the order of the
-// shares: {wav, samples, summary, score} (score as score_of gives it), or a failure.
+// shares: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
+// as warnings_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
         std::unique_ptr<scoretone::SharedRender> render = std::move(planned);
@@ -211,6 +227,7 @@ val join_render(val renderings) {
         result.set("samples", static_cast<double>(render->samples()));
         result.set("summary", summary_of(render->score().notes.size(), render->samples()));
         result.set("score", score_of(*render));
+        result.set("warnings", warnings_of(render->score()));
         return result;
     });
 }

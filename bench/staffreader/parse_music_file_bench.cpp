@@ -165,7 +165,7 @@ void getline_baseline_vs_parse_music_file(benchmark::State& state) {
 }
 
 // The same score read by the reading core from its text in memory, as scoretone reads text
-// given by a program, with parse_music_file reading its file in the floor's place: the
+// given by a program (with each note's line and the text it ignores), with parse_music_file reading its file in the floor's place: the
 // ratio is what reading from memory costs against reading the file.
 void read_text_vs_parse_music_file(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
@@ -173,11 +173,12 @@ void read_text_vs_parse_music_file(benchmark::State& state) {
     const std::string text = score_text(lines);
     ScoreLists lists;
     std::vector<std::int32_t> note_lines;
+    std::vector<score_reading::IgnoredText> ignored;
     run_side_by_side(
         state, lines, batch_for(lines, 100'000), [&] { lists.read_with_staffreader(path); },
         [&] {
             const score_reading::ScoreLists into{lists.notes, lists.heights, lists.durations,
-                                                 &note_lines};
+                                                 &note_lines, &ignored};
             benchmark::DoNotOptimize(score_reading::read_text(text, into));
             benchmark::DoNotOptimize(lists.notes.data());
         });

@@ -51,10 +51,19 @@ class ScoreError(ValueError):
     line: Optional[int]
     path: Optional[str]
     def __init__(self, message: str, line: Optional[int] = None,
+                 path: Optional[str] = None, hint: Optional[str] = None) -> None: ...
+
+class ScoreWarning(UserWarning):
+    """Text of a score that the reader ignored, such as ".5" after a duration."""
+
+    line: Optional[int]
+    path: Optional[str]
+    def __init__(self, message: str, line: Optional[int] = None,
                  path: Optional[str] = None) -> None: ...
 
 class FileError(OSError):
-    """A file that cannot be read or written; str() is the libraries' message."""
+    """A file that cannot be read or written; str() is the libraries' message and the
+    system's reason."""
 
     def __init__(self, message: str, errno: Optional[int] = None,
                  filename: Optional[str] = None) -> None: ...

@@ -38,17 +38,23 @@ Integer integer_of(const std::string& name, const py::handle& argument) {
             py::str(integer)};
 }
 
-// An integer argument that the C++ type `Number` holds.
-template <typename Number>
-Number integer_as(const std::string& name, const py::handle& argument) {
+// An integer argument from `low` to `high`.
+long long integer_in(const std::string& name, const py::handle& argument, long long low,
+                     long long high) {
     const Integer integer = integer_of(name, argument);
-    constexpr auto low = static_cast<long long>(std::numeric_limits<Number>::min());
-    constexpr auto high = static_cast<long long>(std::numeric_limits<Number>::max());
     if (integer.value < low || integer.value > high) {
         raise(PyExc_ValueError, name + " must be from " + std::to_string(low) + " to " +
                                     std::to_string(high) + ", got " + integer.text);
     }
-    return static_cast<Number>(integer.value);
+    return integer.value;
+}
+
+// An integer argument that the C++ type `Number` holds.
+template <typename Number>
+Number integer_as(const std::string& name, const py::handle& argument) {
+    return static_cast<Number>(
+        integer_in(name, argument, static_cast<long long>(std::numeric_limits<Number>::min()),
+                   static_cast<long long>(std::numeric_limits<Number>::max())));
 }
 
 // A real argument: anything float() takes but text.
@@ -98,7 +104,8 @@ int note_of(const py::handle& note) {
 }
 
 unsigned char height_of(const py::handle& height) {
-    return integer_as<unsigned char>("height", height);
+    return static_cast<unsigned char>(
+        integer_in("height", height, scoretone::min_height, scoretone::max_height));
 }
 
 float duration_of(const py::handle& duration) {

@@ -30,7 +30,7 @@ int int_of(const std::string& name, const py::handle& value);
 // A note as the synthesis library takes it: a Note or its int value, as a C int.
 int note_of(const py::handle& note);
 
-// A note's height as the synthesis library takes it: 0 to 255.
+// A note's height as a score holds it: 0 to 8.
 unsigned char height_of(const py::handle& height);
 
 // create_note's duration in seconds: any real number, as a float.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 
@@ -19,6 +20,7 @@ namespace {
 // the module; the references are never dropped, so the types outlive every translation.
 PyObject* score_error = nullptr;
 PyObject* file_error = nullptr;
+PyObject* score_warning = nullptr;
 
 // Text from the library as Python text: a path, or a message that quotes one, decodes as
 // os.fsdecode would, so it reads back as the path that was given.
@@ -60,8 +62,9 @@ void translate(std::exception_ptr thrown) {
     } catch (const scoretone::ScoreError& error) {
         const auto line = error.line();
         const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
+        const py::object hint = error.hint().empty() ? py::none() : text_of(error.hint());
         set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
-                                                          path_or_none(error.source())));
+                                                          path_or_none(error.source()), hint));
     } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
     } catch (const ReaderFileError& error) {
@@ -91,12 +94,22 @@ void raise(PyObject* type, const std::string& message) {
     throw py::error_already_set();
 }
 
+void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
+    for (const scoretone::Warning& warning : warnings) {
+        // Raises when the warnings filter makes an error of it.
+        py::module_::import("warnings").attr("warn")(py::handle(score_warning)(
+            text_of(scoretone::warning_message(warning)), warning.line, path_or_none(source)));
+    }
+}
+
 void bind_errors(py::module_& m) {
     const py::module_ errors = py::module_::import("scoretone._errors");
     score_error = error_type(errors, "ScoreError");
     file_error = error_type(errors, "FileError");
+    score_warning = error_type(errors, "ScoreWarning");
     m.add_object("ScoreError", py::handle(score_error));
     m.add_object("FileError", py::handle(file_error));
+    m.add_object("ScoreWarning", py::handle(score_warning));
     py::register_exception_translator(translate);
 }
 

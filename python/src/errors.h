@@ -2,13 +2,20 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <Python.h>
+
+#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 
 // Raises the Python exception `type` with `message` from C++ code that holds the GIL.
 [[noreturn]] void raise(PyObject* type, const std::string& message);
+
+// Issues a scoretone.ScoreWarning for each warning of the score `source` (a path, or ""
+// for a text); needs the GIL.
+void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source);
 
 // A failure of the reader with a score file that it could open ("parse_music_file: I/O
 // error reading \"x.txt\""), in its own words; raised as OSError for `path`, its reason

@@ -105,11 +105,12 @@ void bind_notes(py::module_& m) {
     m.add_object("Note", note_enum());
     define(m, "create_note", &create_note_of,
            R"(Renders `duration` seconds of `note` (a Note or its int value) at octave `height`
-(0 to 255; A of height 4 is 440 Hz) as the sum of `harmonics` partials (1 to 1000), partial h at h times
-the frequency with amplitude 1/h, normalised to a peak of 1 and faded out over its last 220
-samples. Returns the library's samples as a float32 array, without a copy. ValueError for a
-note outside the twelve pitch classes, a duration without a valid sample count or an integer
-that the library's type does not hold; TypeError for an argument of another type.)",
+(0 to 8, as in a score; A of height 4 is 440 Hz) as the sum of `harmonics` partials (1 to
+1000), partial h at h times the frequency with amplitude 1/h, normalised to a peak of 1 and
+faded out over its last 220 samples. Returns the library's samples as a float32 array,
+without a copy. ValueError, naming the parameter, for a note outside the twelve pitch
+classes, a height or a harmonics count out of range or a duration without a valid sample
+count; TypeError for an argument of another type.)",
            py::arg("note"), py::arg("height"), py::arg("duration"), py::arg("harmonics"));
 }
 

@@ -1,6 +1,7 @@
 #include "score_tuple.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,17 @@ PyObject* score_type = nullptr;
 
 constexpr const char* fields[] = {"notes", "heights", "durations"};
 
+// A float entry, as np.loadtxt gives them, as the int it stands for; refused unless it is a
+// whole number.
+py::object whole_number(const std::string& name, PyObject* item) {
+    const double value = PyFloat_AS_DOUBLE(item);
+    if (!std::isfinite(value) || value != std::floor(value)) {
+        raise(PyExc_ValueError, name + " must be a whole number, got " +
+                                    py::repr(py::handle(item)).cast<std::string>());
+    }
+    return py::reinterpret_steal<py::object>(PyLong_FromDouble(value));
+}
+
 int entry_of(const char* list, std::size_t index, PyObject* item) {
     // Plain ints in range take the short way; anything else is converted, or refused, by
     // the rules of every integer argument.
@@ -30,12 +42,15 @@ int entry_of(const char* list, std::size_t index, PyObject* item) {
             return static_cast<int>(value);
         }
     }
-    return int_of(std::string(list) + "[" + std::to_string(index) + "]", item);
+    const std::string name = std::string(list) + "[" + std::to_string(index) + "]";
+    if (PyFloat_Check(item)) {
+        return int_of(name, whole_number(name, item));
+    }
+    return int_of(name, item);
 }
 
 std::vector<int> entries_of(const char* list, const py::handle& sequence) {
-    // A NumPy array becomes a list of Python ints at C speed; a float array becomes floats,
-    // which are then refused as floats.
+    // A NumPy array becomes a list of Python ints or floats at C speed.
     const py::object items = py::isinstance<py::array>(sequence)
                                  ? sequence.attr("tolist")()
                                  : py::reinterpret_borrow<py::object>(sequence);

@@ -27,6 +27,7 @@ py::object parse_music_file_of(const py::handle& path) {
         const py::gil_scoped_release unlocked;
         score = read_score_file(file);
     }
+    warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
 
@@ -53,6 +54,7 @@ py::object parse_score_text_of(const py::handle& text) {
         const py::gil_scoped_release unlocked;
         score = scoretone::parse_score(bytes);
     }
+    warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
 
@@ -73,6 +75,7 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
             },
             signal_check());
     }
+    warn_of(input.score().warnings, input.score().source);
     return array_owning(std::move(sound));
 }
 
@@ -92,26 +95,25 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
     settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
-    std::pair<std::size_t, std::uint64_t> done;
+    scoretone::Conversion done;
     {
         const py::gil_scoped_release unlocked;
         const std::uint64_t samples = input.path() ? 0 : input.check(settings);
-        done = run_abandonably<std::pair<std::size_t, std::uint64_t>>(
+        done = run_abandonably<scoretone::Conversion>(
             [path = input.path(), checked = input.score(), samples, output,
              settings](const std::function<void()>& stop_point) {
                 scoretone::Hooks hooks;
                 hooks.interruption_point = stop_point;
                 if (path) {
-                    const scoretone::Conversion conversion =
-                        convert_score_file(*path, output, settings, hooks);
-                    return std::make_pair(conversion.notes, conversion.samples);
+                    return convert_score_file(*path, output, settings, hooks);
                 }
                 scoretone::write_wav(checked, settings, output, hooks);
-                return std::make_pair(checked.notes.size(), samples);
+                return scoretone::Conversion{checked.notes.size(), samples, false, output};
             },
             signal_check());
     }
-    return rendered_type(done.first, done.second);
+    warn_of(done.warnings, done.score_name);
+    return rendered_type(done.notes, done.samples);
 }
 
 }  // namespace

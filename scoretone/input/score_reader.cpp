@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "rules/errors.h"
+#include "rules/hints.h"
 #include "score_reading.h"
 
 namespace scoretone {
@@ -15,16 +17,23 @@ namespace {
 template <class Read, class FileError>
 Score read_with(const std::string& name, Read read, FileError file_error) {
     Score score;
-    score_reading::ReadError error =
-        read(score_reading::ScoreLists{score.notes, score.heights, score.durations, &score.lines});
+    std::vector<score_reading::IgnoredText> ignored;
+    score_reading::ReadError error = read(score_reading::ScoreLists{
+        score.notes, score.heights, score.durations, &score.lines, &ignored});
     if (!error) {
+        score.warnings.reserve(ignored.size());
+        for (score_reading::IgnoredText& text : ignored) {
+            score.warnings.push_back({text.line, std::move(text.text)});
+        }
         return score;
     }
     // What the reader read before the error goes first, so that a long line's message is
     // held next to no more than the score's own bytes.
     score = Score();
     if (error.is_line_error()) {
-        throw ScoreError(std::move(error.message), name, static_cast<std::size_t>(error.line));
+        std::string hint = hint_for(error);
+        throw ScoreError(std::move(error.message), name, static_cast<std::size_t>(error.line),
+                         std::move(hint));
     }
     throw file_error(std::move(error.message));
 }

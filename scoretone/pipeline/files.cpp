@@ -72,7 +72,8 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(samples, stream_memory(score, job));
     }
-    return {score.notes.size(), samples, destination.is_standard_output(), destination.name()};
+    return {score.notes.size(), samples, destination.is_standard_output(), destination.name(),
+            source.name(), score.warnings};
 }
 
 }  // namespace scoretone

@@ -77,7 +77,7 @@ void check_score(const Score& score) {
                                     std::to_string(score.durations.size()));
     }
     check_entries("notes", score.notes, 0, 11);
-    check_entries("heights", score.heights, 0, 8);
+    check_entries("heights", score.heights, min_height, max_height);
     check_entries("durations", score.durations, 1, INT32_MAX);
 }
 

@@ -23,11 +23,13 @@ std::string library_wording(FileError::Action action, const std::string& path) {
 
 }  // namespace
 
-ScoreError::ScoreError(std::string message, std::string source, std::optional<std::size_t> line)
+ScoreError::ScoreError(std::string message, std::string source, std::optional<std::size_t> line,
+                       std::string hint)
     : std::runtime_error(""),
       message_(std::make_shared<const std::string>(std::move(message))),
       source_(std::move(source)),
-      line_(line) {}
+      line_(line),
+      hint_(std::make_shared<const std::string>(std::move(hint))) {}
 
 ScoreError::~ScoreError() = default;
 

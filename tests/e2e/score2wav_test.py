@@ -445,6 +445,26 @@ class BadInvocations(Workspace):
                 self.assertTrue(result.stdout.startswith(USAGE + "\n"), result.stdout)
 
 
+class Messages(Workspace):
+    def test_a_hint_follows_the_readers_message(self):
+        score = self.write_score("sharp.txt", "C 4 1\nE# 4 2\n")
+        result = run(score, self.output("out.wav"))
+        self.assertEqual((result.returncode, result.stderr), (
+            1, f'score2wav: {score}: Line 2: expected "<note> <height> <duration>", got: "E"\n'
+               'score2wav: hint: E# is no note name, since its "#" begins a comment: write F\n'))
+
+    def test_ignored_text_is_warned_of_unless_quiet(self):
+        score = self.write_score("fraction.txt", "C 4 2\nD 4 1.5\n")
+        out = self.output("out.wav")
+        result = run(score, out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr,
+                         f'score2wav: warning: {score}: Line 2: ".5" after the duration is ignored\n')
+        with wave.open(out) as wav:
+            self.assertEqual(wav.getnframes(), sample_count(2, 0.25) + sample_count(1, 0.25))
+        self.assertEqual(run("--quiet", score, out).stderr, "")
+
+
 if __name__ == "__main__":
     SCORE2WAV, SCORES_DIR = sys.argv[1:3]
     unittest.main(argv=[sys.argv[0], *sys.argv[3:]])

@@ -5,6 +5,7 @@ import os
 import pickle
 import subprocess
 import sys
+import warnings
 
 import numpy as np
 import pytest
@@ -88,8 +89,10 @@ def test_files_that_cannot_be_read_or_written_raise_os_error_with_the_library_me
         with pytest.raises(OSError) as error:
             call()
         assert isinstance(error.value, scoretone.FileError)
+        # The message as the libraries word it, then the system's reason.
         assert (str(error.value), error.value.filename, error.value.errno,
-                error.value.strerror) == (message, str(path), number, os.strerror(number))
+                error.value.strerror) == (f"{message}: {os.strerror(number)}", str(path), number,
+                                          os.strerror(number))
 
 
 def test_a_file_error_without_the_system_s_reason_has_none():
@@ -141,9 +144,9 @@ def test_notes_that_cannot_be_rendered_raise_value_error():
              ((0, 4, 1e30, 8), "create_note: duration gives no valid sample count"),
              ((0, 4, -1.0, 8), "create_note: duration gives no valid sample count"),
              ((0, 4, float("nan"), 8), "create_note: duration gives no valid sample count"),
-             ((0, 256, 0.1, 8), "height must be from 0 to 255, got 256"),
-             ((0, -1, 0.1, 8), "height must be from 0 to 255, got -1"),
-             ((0, 10**30, 0.1, 8), f"height must be from 0 to 255, got {10**30}"),
+             ((0, 9, 0.1, 8), "height must be from 0 to 8, got 9"),
+             ((0, -1, 0.1, 8), "height must be from 0 to 8, got -1"),
+             ((0, 10**30, 0.1, 8), f"height must be from 0 to 8, got {10**30}"),
              ((2**31, 4, 0.1, 8), "note must be from -2147483648 to 2147483647, got 2147483648"),
              ((0, 4, 0.1, 0), "harmonics must be an integer from 1 to 1000, got 0"),
              ((0, 4, 0.1, 1001), "harmonics must be an integer from 1 to 1000, got 1001"),
@@ -226,3 +229,43 @@ def test_a_path_with_a_nul_is_refused(tmp_path):
     with pytest.raises(ValueError, match="embedded null byte"):
         scoretone.save_audio(str(tmp_path / "out.wav\0.txt"), np.zeros(1, np.float32))
     assert os.listdir(tmp_path) == []
+
+
+def test_a_hint_follows_the_readers_message_as_a_note(tmp_path):
+    score = tmp_path / "sharp.txt"
+    score.write_text("C 4 1\nE# 4 2\n")
+    with pytest.raises(scoretone.ScoreError) as error:
+        scoretone.render_score(score)
+    assert str(error.value) == 'Line 2: expected "<note> <height> <duration>", got: "E"'
+    assert error.value.__notes__ == [
+        'hint: E# is no note name, since its "#" begins a comment: write F']
+    with pytest.raises(scoretone.ScoreError) as error:
+        scoretone.parse_score_text("H 4 1\n")
+    assert not hasattr(error.value, "__notes__")
+
+
+def test_score_text_given_as_a_path_points_to_parse_score_text():
+    with pytest.raises(scoretone.FileError) as error:
+        scoretone.render_score("C 4 2\nD 4 1\n")
+    assert error.value.__notes__ == [
+        "hint: this is score text, not a path: read it with parse_score_text(text)"]
+    with pytest.raises(scoretone.FileError) as error:
+        scoretone.render_score("nosuch.txt")
+    assert not hasattr(error.value, "__notes__")
+
+
+def test_text_the_reader_ignores_is_a_score_warning(tmp_path):
+    score = tmp_path / "fraction.txt"
+    score.write_text("C 4 2\nD 4 1.5\n")
+    assert issubclass(scoretone.ScoreWarning, UserWarning)
+    for read, path in [(lambda: scoretone.parse_music_file(score), str(score)),
+                       (lambda: scoretone.score2wav(score, tmp_path / "out.wav"), str(score)),
+                       (lambda: scoretone.parse_score_text(score.read_text()), None)]:
+        with pytest.warns(scoretone.ScoreWarning) as caught:
+            read()
+        assert [(str(w.message), w.message.line, w.message.path) for w in caught] == [
+            ('Line 2: ".5" after the duration is ignored', 2, path)]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", scoretone.ScoreWarning)
+        with pytest.raises(scoretone.ScoreWarning):
+            scoretone.render_score(score)

@@ -39,7 +39,7 @@ def test_a_write_that_fails_part_way_leaves_the_old_file_byte_for_byte(tmp_path,
     assert len(old) == 44 + 2 * 11025
     result = subprocess.run([sys.executable, "-c", SAVE_UNDER_A_LIMIT, out, "100000", how],
                             check=True, capture_output=True, text=True, timeout=60)
-    assert result.stdout == f'FileError save_audio: failed to write "{out}"\n'
+    assert result.stdout == f'FileError save_audio: failed to write "{out}": File too large\n'
     assert out.read_bytes() == old
     assert os.listdir(tmp_path) == ["out.wav"]
 

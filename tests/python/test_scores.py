@@ -1,5 +1,6 @@
 """parse_music_file against the C++ lists; render_score against the note-by-note render."""
 
+import io
 import pathlib
 
 import numpy as np
@@ -93,14 +94,22 @@ def test_a_score_is_checked_as_the_reader_checks_a_file():
          "notes, heights and durations must be of one length, got 1, 2 and 1"),
         (([0], [4], [2**31]), ValueError,
          "durations[0] must be from -2147483648 to 2147483647, got 2147483648"),
-        (([0], [4.0], [1]), TypeError, "heights[0] must be an integer, got float"),
-        ((np.zeros(1), [4], [1]), TypeError, "notes[0] must be an integer, got float"),
+        (([0], [4.5], [1]), ValueError, "heights[0] must be a whole number, got 4.5"),
+        ((np.array([9.5]), [4], [1]), ValueError, "notes[0] must be a whole number, got 9.5"),
+        (([0], [4], [float("nan")]), ValueError, "durations[0] must be a whole number, got nan"),
+        (([0], [4], [1e10]), ValueError,
+         "durations[0] must be from -2147483648 to 2147483647, got 10000000000"),
+        (([0], ["4"], [1]), TypeError, "heights[0] must be an integer, got str"),
         (([0], [4], 1), TypeError, "durations must be a sequence of integers, got int"),
     ]
     for lists, kind, message in cases:
         with pytest.raises(kind) as error:
             scoretone.render_score(scoretone.Score(*lists))
         assert str(error.value) == message
+    # Whole-number floats, as np.loadtxt reads a score's columns, are the integers they hold.
+    table = np.loadtxt(io.StringIO("9 4 2\n0 5 1\n"), ndmin=2)
+    assert np.array_equal(scoretone.render_score(scoretone.Score(*table.T)),
+                          scoretone.render_score(scoretone.Score([9, 0], [4, 5], [2, 1])))
     # Note members and NumPy integers of any width are integers.
     assert scoretone.render_score(scoretone.Score([scoretone.Note.A], np.array([4], np.uint8),
                                                   [np.int64(2)])).size == 22050

@@ -18,6 +18,7 @@
 #include "options.h"
 #include "standard_streams.h"
 #include "summary.h"
+#include "warnings.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         score2wav::open_closed_standard_streams();
         const scoretone::Conversion done = score2wav::convert(options);
         if (!options.quiet) {
+            score2wav::print_warnings(done.score_name, done.warnings);
             score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
                                      done.samples);
         }
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
         const std::string& name = error.source();
         std::cerr << "score2wav: " << scoretone::printable(name.empty() ? "" : name + ": ")
                   << scoretone::printable(error.what()) << '\n';
+        if (!error.hint().empty()) {
+            std::cerr << "score2wav: hint: " << error.hint() << '\n';
+        }
         return exit_failure;
     } catch (const scoretone::FileError& error) {
         std::cerr << "score2wav: " << scoretone::printable(error.explanation()) << '\n';

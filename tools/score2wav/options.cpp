@@ -254,14 +254,15 @@ std::string usage() {
          << "OUT.wav \"-\" writes standard output; \"--\" ends the options.\n"
          << "A score line is NAME HEIGHT DURATION, such as \"C# 4 2\"; \"#\" starts a comment.\n"
          << "Cb is the B and Fb the E of the same height; E# and B# are no names (their \"#\"\n"
-         << "starts a comment). Durations are whole units (\"1.5\" is 1); there are no rests.\n"
+         << "starts a comment). Durations are whole units (\"1.5\" is 1, with a warning);\n"
+         << "there are no rests. Errors may be followed by a line \"score2wav: hint: ...\".\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"
          << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics
          << " (default " << defaults.harmonics << ")\n"
          << "  -j, --jobs=N        threads that render notes, 1 to " << scoretone::max_jobs
          << " (default " << scoretone::default_jobs() << ", one per core)\n"
-         << "  -q, --quiet         print nothing on success\n"
+         << "  -q, --quiet         print nothing on success, no warnings either\n"
          << "      --progress      show progress even when standard error is no terminal\n"
          << "  -h, --help          print this help and exit\n"
          << "      --version       print the version and exit\n";

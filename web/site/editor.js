@@ -1,8 +1,9 @@
 // The score editor: a textarea with line numbers beside it. Only the numbers in view are
 // elements, redrawn as the text scrolls, so that what the gutter does for a keystroke does
-// not grow with the lines. One line can be marked bad (an error's) and one as playing (the
-// note being heard), the latter also by a band behind its text. A score longer than the
-// textarea lays out in a moment is held, not shown: the textarea says so and takes no edits.
+// not grow with the lines. One line can be marked bad (an error's), any as warned of (text
+// that the reader ignored) and one as playing (the note being heard), the latter also by a
+// band behind its text. A score longer than the textarea lays out in a moment is held, not
+// shown: the textarea says so and takes no edits.
 import { editorCharacters, sizeInWords } from './budget.js';
 
 function lineCount(text) {
@@ -21,6 +22,7 @@ export class Editor {
     this.playline = playline;
     this.lines = 1;
     this.badLine = 0;      // counted from 1; 0 for none
+    this.warnedLines = new Set();
     this.playingLine = 0;
     this.held = null;      // the text held in place of the textarea's
     this.measure();
@@ -85,6 +87,7 @@ export class Editor {
         span.textContent = label;
       }
       span.classList.toggle('bad', number === this.badLine);
+      span.classList.toggle('warned', this.warnedLines.has(number));
       const playing = number === this.playingLine;
       span.classList.toggle('playing', playing);
       if (playing) {
@@ -124,8 +127,15 @@ export class Editor {
     this.draw();
   }
 
+  // Marks the lines `numbers` as warned of, in place of those marked before.
+  warn(numbers) {
+    this.warnedLines = new Set(numbers);
+    this.draw();
+  }
+
   unmark() {
     this.badLine = 0;
+    this.warnedLines.clear();
     this.textarea.removeAttribute('aria-invalid');
     this.draw();
   }

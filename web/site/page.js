@@ -25,6 +25,7 @@ const progress = element('progress');
 const progressCount = element('progress-count');
 const error = element('error');
 const refused = element('refused');
+const warnings = element('warnings');
 const player = element('player');
 const download = element('download');
 const summary = element('summary');
@@ -109,14 +110,15 @@ function forgetSound() {
 const settingFields = { unit, harmonics };
 
 // Shows a failure: a setting's, named by its field's label, which is highlighted; or one of
-// the score, whose line is marked while the editor still holds the text it is about.
-function showError({ message, line, setting, reason }, text = editor.text) {
+// the score, whose line is marked while the editor still holds the text it is about, with
+// the library's hint on a line of its own.
+function showError({ message, line, hint, setting, reason }, text = editor.text) {
   const field = settingFields[setting];
   if (field) {
     message = `${field.labels[0].firstChild.textContent.trim()} ${reason}`;
     field.setAttribute('aria-invalid', 'true');
   }
-  error.textContent = message;
+  error.textContent = hint ? `${message}\nhint: ${hint}` : message;
   error.hidden = false;
   if (line && text === editor.text) {
     editor.mark(line);
@@ -127,6 +129,16 @@ function showError({ message, line, setting, reason }, text = editor.text) {
 function refuse(message) {
   refused.textContent = message;
   refused.hidden = false;
+}
+
+// What the reader ignored in the sound just rendered, each line marked in the editor while
+// it holds the text that was rendered.
+function showWarnings(list, text) {
+  warnings.textContent = list.map(({ message }) => `warning: ${message}`).join('\n');
+  warnings.hidden = list.length === 0;
+  if (text === editor.text) {
+    editor.warn(list.map(({ line }) => line));
+  }
 }
 
 function clearSettingErrors() {
@@ -195,6 +207,7 @@ function offerSound(result, { text, name }) {
   download.textContent = `Download ${name}.wav`;
   download.hidden = false;
   summary.textContent = take.summary;
+  showWarnings(result.warnings, text);
   drawViews();
   playhead.follow(take);
   zoom.follow(take);

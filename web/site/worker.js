@@ -5,8 +5,9 @@
 //   {type: 'render', share}: answers 'progress' now and then and 'rendered' with the
 //     share's 16-bit samples, or 'failed';
 //   {type: 'join', renderings}: of the render this worker planned; answers 'joined' with
-//     the WAV file, its summary and the score as read, or 'failed'.
-// A failure carries the message and the line or the setting it is about.
+//     the WAV file, its summary, the score as read and the warnings of what the reader
+//     ignored, or 'failed'.
+// A failure carries the message, the line or the setting it is about and any hint.
 importScripts('playground.js');
 
 // How often progress is reported at most, in milliseconds.
@@ -20,8 +21,8 @@ module.then((playground) => {
   postMessage({ type: 'failed', message: `The WebAssembly module did not load: ${error}` });
 });
 
-function fail(id, { error, line, setting, reason }) {
-  postMessage({ type: 'failed', id, message: error, line, setting, reason });
+function fail(id, { error, line, hint, setting, reason }) {
+  postMessage({ type: 'failed', id, message: error, line, hint, setting, reason });
 }
 
 const work = {
@@ -59,9 +60,10 @@ const work = {
       fail(id, result);
       return;
     }
-    const { wav, samples, summary, score } = result;
+    const { wav, samples, summary, score, warnings } = result;
     const lists = Object.values(score).map((list) => list.buffer);
-    postMessage({ type: 'joined', id, wav, samples, summary, score }, [wav.buffer, ...lists]);
+    postMessage({ type: 'joined', id, wav, samples, summary, score, warnings },
+      [wav.buffer, ...lists]);
   },
 };
 

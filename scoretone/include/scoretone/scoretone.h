@@ -24,6 +24,9 @@
 namespace scoretone {
 
 constexpr int max_harmonics = 1000;
+// The heights a score holds.
+constexpr int min_height = 0;
+constexpr int max_height = 8;
 constexpr unsigned max_jobs = 256;
 
 // The signals that end a conversion: a front end that removes a temporary on them installs
@@ -33,6 +36,13 @@ inline constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
 // The samples per second of every sound: 44100.
 SCORETONE_API float samples_per_second();
 
+// Text on a score's line that the reader read past: what followed the duration (".5" of
+// "D 4 1.5"), up to a comment.
+struct Warning {
+    std::int32_t line;
+    std::string ignored;
+};
+
 // A score: three parallel lists, one entry per note.
 struct Score {
     std::vector<Note> notes;
@@ -40,24 +50,33 @@ struct Score {
     std::vector<std::int32_t> durations;  // 1 or more, in the score's unit
     std::vector<std::int32_t> lines{};  // each note's line; empty for a score a program built
     std::string source{};               // its path as given, "standard input", or ""
+    std::vector<Warning> warnings{};    // what the reader ignored, in line order
 };
+
+// A warning as a user reads it: "Line 3: \".5\" after the duration is ignored".
+SCORETONE_API std::string warning_message(const Warning& warning);
 
 // A score that cannot be read or rendered by the fault of one of its lines. what() is the
 // reader's message, byte for byte ("Line 3: unknown note \"H\""); source() names the score
-// (its path as given, "standard input", or "" for text or a score a program built).
+// (its path as given, "standard input", or "" for text or a score a program built). hint()
+// says what was likely meant, for the common slips ("E# is no note name: write F"); empty
+// when there is none.
 class SCORETONE_API ScoreError : public std::runtime_error {
 public:
-    ScoreError(std::string message, std::string source, std::optional<std::size_t> line);
+    ScoreError(std::string message, std::string source, std::optional<std::size_t> line,
+               std::string hint = "");
     ~ScoreError() override;
     const char* what() const noexcept override { return message_->c_str(); }
     const std::string& source() const { return source_; }
     std::optional<std::size_t> line() const { return line_; }
+    const std::string& hint() const { return *hint_; }
 
 private:
     // Taken over, not copied, since it may quote a long line; shared, so copies cannot throw.
     std::shared_ptr<const std::string> message_;
     std::string source_;
     std::optional<std::size_t> line_;
+    std::shared_ptr<const std::string> hint_;
 };
 
 // A file that cannot be read or written. what() words it as the libraries do
@@ -195,6 +214,8 @@ struct Conversion {
     std::uint64_t samples;
     bool to_standard_output;
     std::string output_name;  // the path as given, or "standard output"
+    std::string score_name{};         // the path as given, or "standard input"
+    std::vector<Warning> warnings{};  // what the reader ignored in the score
 };
 
 // Why a WAV file for `wav_path` cannot be written: when it names standard output ("-",
