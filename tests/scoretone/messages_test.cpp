@@ -27,7 +27,7 @@ TEST(Hints, FollowTheReadersMessages) {
         {"  f# 4 1\n", "Line 1: " + format + "\"  f\"", lower + "F#"},
         {"\xEF\xBB\xBF" "C 4 1\n", "Line 1: unknown note \"\xEF\xBB\xBF" "C\"",
          "the file begins with a UTF-8 byte-order mark (EF BB BF): save the score without it"},
-        {std::string("\xFF\xFE" "C\0 \0" "4\0 \0" "1\0\n\0", 16),
+        {std::string("\xFF\xFE" "C\0 \0" "4\0 \0" "1\0\n\0", 14),
          "Line 1: " + format + "\"\xFF\xFE" "C",  // as far as what() reads: to the first NUL
          "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
         {std::string("C 4 1\n\0" "D\0 \0" "4\0", 11), "Line 2: " + format + "\"",
