@@ -92,6 +92,8 @@ def test_a_score_is_checked_as_the_reader_checks_a_file():
         (([0, 0], [4, 4], [1, 0]), ValueError, "durations[1] is 0, must be 1 or more"),
         (([0], [4, 4], [1]), ValueError,
          "notes, heights and durations must be of one length, got 1, 2 and 1"),
+        (([0, 1], [4, 4], [1]), ValueError,
+         "notes, heights and durations must be of one length, got 2, 2 and 1"),
         (([0], [4], [2**31]), ValueError,
          "durations[0] must be from -2147483648 to 2147483647, got 2147483648"),
         (([0], [4.5], [1]), ValueError, "heights[0] must be a whole number, got 4.5"),
