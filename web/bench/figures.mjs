@@ -1,7 +1,8 @@
 // The page's responsiveness figures in docs/benchmarks.md, in headless Chromium on the site
 // built by `cmake --workflow --preset web` (or the one SCORETONE_SITE names): the longest main-thread task while a large
-// share link or file opens, and how long a keystroke in a 5,000-line score takes to reach
-// the next frame. Run from web/: `node bench/figures.mjs [runs]`.
+// share link or file opens, how long a keystroke in a 5,000-line score takes to reach
+// the next frame, and how long the page takes to get the line of every note of a
+// 100,000-line score from a renderer. Run from web/: `node bench/figures.mjs [runs]`.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -10,12 +11,13 @@ import { launchBrowser, openPage, siteDir, startServer } from '../tests/harness.
 const runs = Number(process.argv[2] ?? 3);
 const megabyte = 1 << 20;
 
-// A score of about `bytes` bytes that cycles over a few pitches, as a long piece repeats.
-function scoreOf(bytes) {
+// A score of about `bytes` bytes, or of `count` lines, that cycles over a few pitches, as a
+// long piece repeats.
+function scoreOf(bytes, count = Infinity) {
   const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
   const lines = [];
   let size = 0;
-  for (let i = 0; size < bytes; ++i) {
+  for (let i = 0; size < bytes && i < count; ++i) {
     const line = `${names[i % 7]} ${3 + (i % 3)} ${1 + (i % 4)}`;
     lines.push(line);
     size += line.length + 1;
@@ -122,12 +124,48 @@ async function keystrokes(browser, url, lines, count = 30) {
     worst: times.at(-1), keys: times.length };
 }
 
+// A renderer's three steps for a 100,000-line score on one worker, in milliseconds: the
+// plan (the score read, its notes' lines among what is read), the render and the join,
+// whose answer brings the lines to the page.
+async function noteLines(browser, url) {
+  const { page } = await openPage(browser, url);
+  const steps = await page.evaluate(async (score) => {
+    const worker = new Worker('worker.js');
+    const answer = (message) => new Promise((resolve) => {
+      worker.onmessage = ({ data }) => {
+        if (data.type !== 'progress' && data.type !== 'ready') {
+          resolve(data);
+        }
+      };
+      worker.postMessage(message);
+    });
+    await new Promise((resolve) => {
+      worker.onmessage = resolve;
+    });
+    const started = performance.now();
+    const { shares } = await answer({ type: 'plan', id: 1, score, unit: '0.001', harmonics: '1',
+      workers: 1 });
+    const planned = performance.now();
+    const { bytes } = await answer({ type: 'render', id: 1, share: shares[0] });
+    const rendered = performance.now();
+    const { score: read } = await answer({ type: 'join', id: 1, renderings: [bytes] });
+    const joined = performance.now();
+    worker.terminate();
+    const round = (ms) => Math.round(ms);
+    return { plan: round(planned - started), render: round(rendered - planned),
+      join: round(joined - rendered), total: round(joined - started), lines: read.lines.length };
+  }, scoreOf(Infinity, 100000));
+  await page.close();
+  return { what: 'line of every note, 100,000 lines', ...steps };
+}
+
 const server = await startServer(siteDir);
 const { browser, close } = await launchBrowser();
 const folder = mkdtempSync(join(tmpdir(), 'page-figures-'));
 try {
   for (let run = 0; run < runs; ++run) {
     console.log(JSON.stringify(await keystrokes(browser, server.url, 5000)));
+    console.log(JSON.stringify(await noteLines(browser, server.url)));
     for (const megabytes of [3, 10]) {
       console.log(JSON.stringify(await openLink(browser, server.url, megabytes)));
     }

@@ -65,26 +65,42 @@ const playhead = new Playhead(player, [pianoroll, waveform, spectrogram], (note)
   editor.play(note >= 0 && editor.text === take.text ? take.score.lines[note] : 0);
 });
 
-function drawViews() {
-  if (take !== null) {
-    drawPianoRoll(pianoroll, take);
-    drawWaveform(waveform, take);
-    drawSpectrogram(spectrogram, take);
-    drawTimeAxis(timeaxis, take);
+// The views still to draw for the take, in order. A frame draws as many as fit in
+// `frameBudget` milliseconds and leaves the rest to the next, so that the views of a score of
+// hundreds of thousands of notes never hold the page up all at once. Each canvas is
+// `pending` until drawn (the spectrogram's until its spectra are painted).
+const frameBudget = 30;
+let undrawn = [];
+
+function drawSome() {
+  const until = performance.now() + frameBudget;
+  while (undrawn.length > 0 && performance.now() < until) {
+    const [canvas, draw] = undrawn.shift();
+    canvas.pending = false;
+    draw(canvas, take);
+  }
+  if (undrawn.length > 0) {
+    requestAnimationFrame(drawSome);
   }
 }
 
-// Zooming redraws the views once a frame at most.
-let drawPending = false;
+function drawViews() {
+  if (take === null) {
+    return;
+  }
+  if (undrawn.length === 0) {
+    requestAnimationFrame(drawSome);
+  }
+  undrawn = [[pianoroll, drawPianoRoll], [timeaxis, drawTimeAxis],
+    [spectrogram, drawSpectrogram], [waveform, drawWaveform]];
+  for (const [canvas] of undrawn) {
+    canvas.pending = true;
+  }
+}
+
 const zoom = new Zoom([pianoroll, waveform, spectrogram, timeaxis], () => {
   playhead.show();
-  if (!drawPending) {
-    drawPending = true;
-    requestAnimationFrame(() => {
-      drawPending = false;
-      drawViews();
-    });
-  }
+  drawViews();
 });
 
 // Nothing of an earlier render stays offered once another is offered.
@@ -101,6 +117,10 @@ function forgetSound() {
   playhead.follow(null);
   zoom.follow(null);
   pianoroll.drawn = null;
+  for (const [canvas] of undrawn) {
+    canvas.pending = false;
+  }
+  undrawn = [];
   for (const canvas of [pianoroll, waveform, spectrogram, timeaxis]) {
     clearCanvas(canvas);
   }
@@ -200,7 +220,7 @@ function renderSoon() {
 function offerSound(result, { text, name }) {
   forgetSound();
   take = new Take(result, sampleRate, text, name);
-  const url = URL.createObjectURL(new Blob([take.wav], { type: 'audio/wav' }));
+  const url = URL.createObjectURL(take.file);
   player.src = url;
   download.href = url;
   download.download = `${name}.wav`;

@@ -20,11 +20,14 @@ function pitchLabel(row) {
 
 export function drawPianoRoll(canvas, take) {
   const context = prepareCanvas(canvas);
-  const { notes, heights } = take.score;
+  const pitch = take.score.pitches;
   const count = take.noteCount;
-  const pitch = Int16Array.from(notes, (note, i) => heights[i] * 12 + note);
-  const lowest = pitch.reduce((a, b) => Math.min(a, b), Infinity);
-  const highest = pitch.reduce((a, b) => Math.max(a, b), -Infinity);
+  let lowest = Infinity;
+  let highest = -Infinity;
+  for (const p of pitch) {
+    lowest = Math.min(lowest, p);
+    highest = Math.max(highest, p);
+  }
   const rowCount = count > 0 ? highest - lowest + 1 : 0;
   const drawn = { rows: Array.from({ length: rowCount }, (_, r) => pitchLabel(lowest + r)),
     labelled: [], middles: new Float32Array(rowCount), row: new Int16Array(count), left: new Float32Array(count),

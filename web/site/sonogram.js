@@ -54,7 +54,8 @@ function columnsOf(canvas) {
 function ask(drawing) {
   const { canvas, take } = drawing;
   if (soundSent !== take) {
-    spectra.postMessage({ wav: take.wav });
+    // The Blob, not the bytes: cloning a long sound's bytes would cost the page's thread.
+    spectra.postMessage({ file: take.file });
     soundSent = take;
   }
   asked = drawing;

@@ -1,15 +1,16 @@
-// Works out the spectrogram's power spectra off the page's thread: {wav} gives it the sound
-// that the requests after it are about; {from, to, columns} answers {power}.
+// Works out the spectrogram's power spectra off the page's thread: {file} gives it the WAV
+// file, a Blob, that the requests after it are about; {from, to, columns} answers {power}.
+// The file is read here, and each request waits for the file sent before it.
 import { powerSpectra } from './spectra.js';
 import { samplesOfWav } from './wav.js';
 
-let sound = new Int16Array(0);
+let sound = Promise.resolve(new Int16Array(0));
 
-onmessage = ({ data }) => {
-  if (data.wav) {
-    sound = samplesOfWav(data.wav);
+onmessage = async ({ data }) => {
+  if (data.file) {
+    sound = data.file.arrayBuffer().then((buffer) => samplesOfWav(new Uint8Array(buffer)));
     return;
   }
-  const power = powerSpectra(sound, data.from, data.to, data.columns);
+  const power = powerSpectra(await sound, data.from, data.to, data.columns);
   postMessage({ power }, [power.buffer]);
 };

@@ -5,9 +5,12 @@ import { samplesOfWav } from './wav.js';
 
 export class Take {
   // `score` is the score as the libraries read it: per note its pitch class (`notes`),
-  // `heights`, `durations`, `lengths` in samples and `lines` in `text`.
-  constructor({ wav, samples, summary, score }, sampleRate, text, name) {
+  // `heights`, `durations`, `lengths` in samples and `lines` in `text`; with `starts`, where
+  // each note starts in samples and the last one ends, and `pitches`, in semitones from C0.
+  // `wav` is the file's bytes and `file` the same as a Blob.
+  constructor({ wav, file, samples, summary, score }, sampleRate, text, name) {
     this.wav = wav;
+    this.file = file;
     this.samples = samples;
     this.summary = summary;
     this.score = score;
@@ -17,11 +20,7 @@ export class Take {
     this.duration = samples / sampleRate;
     this.span = { start: 0, end: this.duration };
     this.sound = samplesOfWav(wav);
-    // Where each note starts, in samples, and where the last one ends.
-    this.starts = new Float64Array(score.lengths.length + 1);
-    score.lengths.forEach((length, i) => {
-      this.starts[i + 1] = this.starts[i] + length;
-    });
+    this.starts = score.starts;
   }
 
   get noteCount() {

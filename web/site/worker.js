@@ -5,8 +5,10 @@
 //   {type: 'render', share}: answers 'progress' now and then and 'rendered' with the
 //     share's 16-bit samples, or 'failed';
 //   {type: 'join', renderings}: of the render this worker planned; answers 'joined' with
-//     the WAV file, its summary, the score as read and the warnings of what the reader
-//     ignored, or 'failed'.
+//     the WAV file (as bytes and as a Blob), its summary, the score as read with where each
+//     note starts and its pitch, and the warnings of what the reader ignored, or 'failed'.
+//     The walks over every note are made here, so that a score of hundreds of thousands of
+//     notes costs the page's thread none of them.
 // A failure carries the message, the line or the setting it is about and any hint.
 importScripts('playground.js');
 
@@ -20,6 +22,18 @@ module.then((playground) => {
 }, (error) => {
   postMessage({ type: 'failed', message: `The WebAssembly module did not load: ${error}` });
 });
+
+// Where each note starts, in samples, and where the last one ends; and each note's pitch
+// in semitones from C0.
+function placed({ notes, heights, lengths }) {
+  const starts = new Float64Array(lengths.length + 1);
+  const pitches = new Int16Array(lengths.length);
+  for (let i = 0; i < lengths.length; ++i) {
+    starts[i + 1] = starts[i] + lengths[i];
+    pitches[i] = heights[i] * 12 + notes[i];
+  }
+  return { starts, pitches };
+}
 
 function fail(id, { error, line, hint, setting, reason }) {
   postMessage({ type: 'failed', id, message: error, line, hint, setting, reason });
@@ -60,9 +74,12 @@ const work = {
       fail(id, result);
       return;
     }
-    const { wav, samples, summary, score, warnings } = result;
+    const { wav, samples, summary, warnings } = result;
+    const score = { ...result.score, ...placed(result.score) };
+    // The Blob's copy of the file is made here, not on the page's thread.
+    const file = new Blob([wav], { type: 'audio/wav' });
     const lists = Object.values(score).map((list) => list.buffer);
-    postMessage({ type: 'joined', id, wav, samples, summary, score, warnings },
+    postMessage({ type: 'joined', id, wav, file, samples, summary, score, warnings },
       [wav.buffer, ...lists]);
   },
 };

@@ -139,7 +139,7 @@ export async function enter(page, { score, unit, harmonics }) {
 // or shown an error.
 export async function renderFinished(page, options = {}) {
   await page.waitForFunction(() => !document.getElementById('render').disabled &&
-    !document.getElementById('spectrogram').pending &&
+    ![...document.querySelectorAll('canvas')].some((canvas) => canvas.pending) &&
     (!document.getElementById('download').hidden || !document.getElementById('error').hidden),
   options);
 }

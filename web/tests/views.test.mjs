@@ -130,11 +130,13 @@ function viewState(page) {
   });
 }
 
-// Waits for the views drawn once a frame and the spectrogram's spectra from its worker.
+// Waits for the views drawn, over as many frames as they take, and the spectrogram's
+// spectra from its worker.
 async function nextFrames(page) {
   await page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => requestAnimationFrame(resolve))));
-  await page.waitForFunction(() => !document.getElementById('spectrogram').pending);
+  await page.waitForFunction(() =>
+    ![...document.querySelectorAll('canvas')].some((canvas) => canvas.pending));
 }
 
 test('Ctrl+wheel zooms every view and the axis around the pointer; a double click undoes it',
