@@ -1,25 +1,52 @@
 """The Python packages that only the corpus needs, or an ImportError that says what to
-install."""
+install. Each is imported when first used, `from . import _dependencies` then
+`_dependencies.distributed`, so that a run with nothing to render starts no Dask and a run
+without a terminal loads no tqdm; that they are there at all is checked at once."""
 
 import importlib
+import importlib.util
+import sys
 import types
 import typing
 
+# Each module and the Debian package that holds it.
+PACKAGES = {"dask": "python3-distributed", "distributed": "python3-distributed",
+            "tqdm": "python3-tqdm"}
 
-def _import_or_explain(*modules: typing.Tuple[str, str]) -> typing.List[types.ModuleType]:
-    """Imports `modules`, a (module, Debian package) pair each, or says which to install."""
-    imported, missing = [], []
-    for name, package in modules:
+
+def _explain(missing: typing.Sequence[str]) -> ImportError:
+    return ImportError("scoretone.corpus needs the Python packages " + " and ".join(missing)
+                       + " (Debian: " + " ".join(PACKAGES[name] for name in missing) + ")")
+
+
+def _check_installed() -> None:
+    """ImportError naming every module that cannot be found, without importing any."""
+    missing = []
+    for name in PACKAGES:
         try:
-            imported.append(importlib.import_module(name))
-        except ImportError:
-            missing.append((name, package))
+            found = importlib.util.find_spec(name) is not None
+        except (ImportError, ValueError):
+            found = False
+        if not found:
+            missing.append(name)
     if missing:
-        raise ImportError(
-            "scoretone.corpus needs the Python packages "
-            + " and ".join(name for name, _ in missing)
-            + " (Debian: " + " ".join(package for _, package in missing) + ")")
-    return imported
+        raise _explain(missing)
+
+
+def loaded(name: str) -> bool:
+    """Whether the module `name` was imported already, by this run or by its caller."""
+    return isinstance(sys.modules.get(name), types.ModuleType)
+
+
+def __getattr__(name: str) -> types.ModuleType:
+    if name not in PACKAGES:
+        raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+    try:
+        module = importlib.import_module(name)
+    except ImportError:
+        raise _explain([name]) from None
+    globals()[name] = module
+    return module
 
 
 if typing.TYPE_CHECKING:
@@ -27,6 +54,4 @@ if typing.TYPE_CHECKING:
     import distributed
     import tqdm  # type: ignore[import]
 else:
-    dask, distributed, tqdm = _import_or_explain(("dask", "python3-distributed"),
-                                                 ("distributed", "python3-distributed"),
-                                                 ("tqdm", "python3-tqdm"))
+    _check_installed()

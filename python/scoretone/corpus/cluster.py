@@ -6,11 +6,15 @@ import logging
 import os
 import typing
 
-from ._dependencies import dask, distributed
+from . import _dependencies
 from .results import ClusterError
 from .signals import sigint_ignored
 
+if typing.TYPE_CHECKING:
+    import distributed
+
 ClientSpec = typing.Union[None, str, "distributed.Client"]
+Reached = typing.Tuple["distributed.Client", typing.Optional[typing.List[str]]]
 HELP = "see \"On a cluster\" in docs/corpus.md"
 
 
@@ -26,7 +30,9 @@ def local_client(workers: typing.Optional[int] = None) -> typing.Iterator["distr
     on a free port. Threads start at once and render in parallel, since rendering releases
     the GIL. The scheduler itself reruns no task of a lost worker, so that every rerun is
     one that the run counts."""
-    with sigint_ignored(), dask.config.set({"distributed.scheduler.allowed-failures": 0}):
+    distributed = _dependencies.distributed  # first, so that its defaults are in the config
+    with sigint_ignored(), _dependencies.dask.config.set(
+            {"distributed.scheduler.allowed-failures": 0}):
         cluster = distributed.LocalCluster(
             n_workers=workers or default_workers(), threads_per_worker=1, processes=False,
             host="127.0.0.1", protocol="tcp", dashboard_address=None,
@@ -40,17 +46,18 @@ def local_client(workers: typing.Optional[int] = None) -> typing.Iterator["distr
 
 
 @contextlib.contextmanager
-def connected(client: ClientSpec, workers: typing.Optional[int]) -> typing.Iterator["distributed.Client"]:
-    """The client that `client` stands for: itself, one of the scheduler at that address, or
-    one of a new local cluster of `workers`."""
+def connected(client: ClientSpec, workers: typing.Optional[int]) -> typing.Iterator[Reached]:
+    """The client that `client` stands for (itself, one of the scheduler at that address, or
+    one of a new local cluster of `workers`) and the workers that may render. A local
+    cluster's workers are threads of this process, which has the package: any of them."""
     if client is None:
         with local_client(workers) as started:
-            yield started
+            yield started, None
     elif isinstance(client, str):
-        with distributed.Client(client, timeout="10s") as reached:
-            yield reached
+        with _dependencies.distributed.Client(client, timeout="10s") as reached:
+            yield reached, usable_workers(reached)
     else:
-        yield client
+        yield client, usable_workers(client)
 
 
 def usable_workers(client: "distributed.Client") -> typing.List[str]:

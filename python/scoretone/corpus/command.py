@@ -8,7 +8,7 @@ import sys
 import time
 import typing
 
-from ._dependencies import tqdm
+from .progress import write_line
 from .render import check_settings, render_corpus
 from .results import (EXIT_FAILED, EXIT_INTERRUPTED, FAILED, INTERRUPTED, RENDERED, SKIPPED,
                       ClusterError, CorpusError, CorpusInterrupted, ScoreResult)
@@ -61,12 +61,12 @@ class _ToStandardError(logging.Handler):
     """The run's messages on standard error, above the bar."""
 
     def emit(self, record: logging.LogRecord) -> None:
-        tqdm.tqdm.write(f"{PROGRAM}: {record.getMessage()}", file=sys.stderr)
+        write_line(f"{PROGRAM}: {record.getMessage()}")
 
 
 def _print_failure(row: ScoreResult) -> None:
     if row.status == FAILED:
-        tqdm.tqdm.write(f"{row.score}: {row.error}", file=sys.stderr)
+        write_line(f"{row.score}: {row.error}")
 
 
 def main(argv: typing.Optional[typing.List[str]] = None) -> int:

@@ -7,9 +7,9 @@ import typing
 
 import scoretone
 
-from ._dependencies import distributed
+from . import _dependencies
 from .batches import batches
-from .cluster import ClientSpec, connected, scheduler_lost, usable_workers
+from .cluster import ClientSpec, connected, scheduler_lost
 from .manifest import read_manifest, write_manifest
 from .out_dir import STAGING_PREFIX, held, remove
 from .planning import Job
@@ -96,8 +96,7 @@ class Run:
         try:
             assert self.progress is not None
             self.progress.starting(False)
-            with connected(client, workers) as reached:
-                usable = usable_workers(reached)
+            with connected(client, workers) as (reached, usable):
                 self.progress.starting(True)
                 threads = sum(reached.nthreads().values())
                 self._render(reached, usable, batches(sizes, threads), staging)
@@ -151,7 +150,7 @@ class Run:
             return True
         if future.status == "error":
             error = future.exception()
-            if not isinstance(error, distributed.KilledWorker):
+            if not isinstance(error, _dependencies.distributed.KilledWorker):
                 for index in batch:
                     job = self.jobs[index]
                     self._settle(index, unfinished(job.score, job.wav, FAILED,
@@ -159,7 +158,7 @@ class Run:
                 return True
         return False
 
-    def _render(self, client, usable: typing.List[str], grouped: typing.List[typing.List[int]],
+    def _render(self, client, usable: typing.Optional[typing.List[str]], grouped: typing.List[typing.List[int]],
                 staging: str) -> None:
         """Renders the batches and settles each score's row."""
         futures: typing.Dict[object, typing.Tuple[int, int, list]] = {}
@@ -168,7 +167,7 @@ class Run:
             for number, batch in enumerate(grouped):
                 future, items = self._submit(client, usable, staging, batch, 0)
                 futures[future] = number, 0, items
-            finished = distributed.as_completed(futures)
+            finished = _dependencies.distributed.as_completed(futures)
             for future in finished:
                 number, attempt, items = futures.pop(future)
                 batch = grouped[number]

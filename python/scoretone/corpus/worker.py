@@ -4,7 +4,7 @@ import typing
 
 import scoretone
 
-from ._dependencies import distributed
+from . import _dependencies
 
 # One score of a batch: its path, the staged WAV file it is rendered into, and its WAV file,
 # which an error names in place of the staged one.
@@ -29,4 +29,4 @@ def render_batch(items: typing.Sequence[Item], unit: float,
             outcomes.append((None, None, f"MemoryError: {error}"))
         else:
             outcomes.append((rendered.notes, rendered.samples, ""))
-    return distributed.get_worker().address, outcomes
+    return _dependencies.distributed.get_worker().address, outcomes
