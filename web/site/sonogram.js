@@ -5,7 +5,7 @@
 // waits for it and takes the place of any other waiting, so only the latest is painted.
 // The canvas is `pending` from a drawing's request until it is painted.
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
-import { bins, frameSize } from './spectra.js';
+import { bins, frameSize } from './power_bins.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
 
 const floorDb = -90;     // levels at or below this are drawn black
@@ -42,7 +42,7 @@ function frequencyLabel(hz) {
   return hz < 1000 ? `${hz} Hz` : `${hz / 1000} kHz`;
 }
 
-const spectra = new Worker('spectra_worker.js', { type: 'module' });
+const spectra = new Worker('power_worker.js', { type: 'module' });
 let soundSent = null;  // the take whose sound the worker holds
 let asked = null;      // {canvas, take} of the request out
 let waiting = null;    // {canvas, take} of the drawing asked for since

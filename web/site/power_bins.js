@@ -1,4 +1,4 @@
-// The short-time power spectra behind the spectrogram, worked out in spectra_worker.js so
+// The short-time power spectra behind the spectrogram, worked out in power_worker.js so
 // that a long span costs the page no time.
 import { fullScale } from './wav.js';
 

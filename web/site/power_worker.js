@@ -1,7 +1,7 @@
 // Works out the spectrogram's power spectra off the page's thread: {file} gives it the WAV
 // file, a Blob, that the requests after it are about; {from, to, columns} answers {power}.
 // The file is read here, and each request waits for the file sent before it.
-import { powerSpectra } from './spectra.js';
+import { powerSpectra } from './power_bins.js';
 import { samplesOfWav } from './wav.js';
 
 let sound = Promise.resolve(new Int16Array(0));
