@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "input/score_reader.h"
 #include "output/byte_sink.h"
 #include "pipeline/pipeline.h"
 #include "rules/checks.h"
@@ -41,7 +42,8 @@ Score read_score(const std::string& path) {
 }
 
 Score parse_score(std::string_view text) {
-    return read_named(ScoreSource::text(std::string(text)));
+    // Read where it stands: no copy of the text, and a text's score has no name.
+    return read_score_text(text);
 }
 
 std::uint64_t checked_length(const Score& score, const Settings& settings) {

@@ -31,8 +31,7 @@ RenderPlan::RenderPlan(const Score& score, const RenderSettings& settings, unsig
     std::uint64_t samples = 0;
     for (std::size_t number = 0; number < distinct_.count(); ++number) {
         const std::uint64_t length = static_cast<std::uint64_t>(
-            note_length(note_request(score, distinct_.first_use[number], settings).seconds)
-                .value_or(0));
+            note_length(score, distinct_.first_use[number], settings).value_or(0));
         cost += (length + 1) * partials + note_cost;
         samples += length;
         if (cost >= task_cost || number + 1 == distinct_.count()) {

@@ -22,8 +22,7 @@ using Pcm16 = std::vector<unsigned char>;
 using wav_format::bytes_per_sample;
 
 std::uint64_t samples_of(const Score& score, std::size_t index, const RenderSettings& settings) {
-    return static_cast<std::uint64_t>(
-        note_length(note_request(score, index, settings).seconds).value_or(0));
+    return static_cast<std::uint64_t>(note_length(score, index, settings).value_or(0));
 }
 
 }  // namespace

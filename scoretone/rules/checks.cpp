@@ -55,12 +55,14 @@ TooLong::~TooLong() = default;
 
 std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
                              const ScoreSource* source) {
+    std::uint64_t samples = 0;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
-        if (!note_length(note_request(score, i, settings).seconds)) {
+        const std::optional<std::int32_t> length = note_length(score, i, settings);
+        if (!length) {
             no_sample_count(score, i, source);
         }
+        samples += static_cast<std::uint64_t>(*length);
     }
-    const std::uint64_t samples = score_length(score, settings);
     if (samples > max_wav_samples) {
         throw TooLong("score too long for a WAV file: " + samples_and_seconds(samples) +
                       ", at most " + samples_and_seconds(max_wav_samples));

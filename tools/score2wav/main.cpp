@@ -1,16 +1,11 @@
-// score2wav: renders a score file to a WAV file with staffreader and tonewright.
+// score2wav: renders a score file to a WAV file through the scoretone library.
 
 #include <csignal>
-#include <cstddef>
 #include <exception>
 #include <iostream>
 #include <new>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <scoretone/scoretone.h>
 
