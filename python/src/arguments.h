@@ -4,7 +4,6 @@
 
 #include <pybind11/pybind11.h>
 
-
 #include <scoretone/scoretone.h>
 
 namespace scoretone_python {

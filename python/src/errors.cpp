@@ -95,10 +95,14 @@ void raise(PyObject* type, const std::string& message) {
 }
 
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
+    if (warnings.empty()) {
+        return;
+    }
+    const py::object warn = py::module_::import("warnings").attr("warn");
     for (const scoretone::Warning& warning : warnings) {
         // Raises when the warnings filter makes an error of it.
-        py::module_::import("warnings").attr("warn")(py::handle(score_warning)(
-            text_of(scoretone::warning_message(warning)), warning.line, path_or_none(source)));
+        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warning)),
+                                       warning.line, path_or_none(source)));
     }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <scoretone/note.h>
-
-
-#include <scoretone/scoretone.h>
 
 namespace scoretone_python {
 

@@ -6,7 +6,6 @@
 
 #include <pybind11/pybind11.h>
 
-
 #include <scoretone/scoretone.h>
 
 namespace scoretone_python {
@@ -24,7 +23,6 @@ scoretone::Conversion convert_score_file(const std::string& score_path,
                                          const std::string& wav_path,
                                          const scoretone::Settings& settings,
                                          const scoretone::Hooks& hooks);
-
 
 // The score that render_score and score2wav take: the path of a score file (str, bytes or
 // os.PathLike), or a Score. Made with the GIL held; check() needs it no more.

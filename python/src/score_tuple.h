@@ -2,7 +2,6 @@
 
 #include <pybind11/pybind11.h>
 
-
 #include <scoretone/scoretone.h>
 
 namespace scoretone_python {

@@ -2,13 +2,13 @@
 
 #include <typeinfo>
 
+#include <scoretone/scoretone.h>
 #include <scoretone/tonewright.h>
 
 #include "arguments.h"
 #include "errors.h"
 #include "interruption.h"
 #include "note_samples.h"
-#include "wav_file.h"
 
 namespace scoretone_python {
 
@@ -96,7 +96,7 @@ void Sound::concatenate(const std::vector<float>& samples) {
 void Sound::save(const std::string& path) const {
     const Reading reading(*this);
     const py::gil_scoped_release unlocked;
-    save_wav(path, samples_);
+    scoretone::save_sound(samples_, path);
 }
 
 int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {

@@ -24,6 +24,8 @@ public:
     void append_note(Note note, unsigned char height, float duration, int harmonics);
     void concatenate(const Sound& other);  // this one included
     void concatenate(const std::vector<float>& samples);
+    // save_audio's file at `path`, replaced only once complete, as score2wav replaces its
+    // output; a failure is a scoretone::FileError with the system's reason.
     void save(const std::string& path) const;
 
     // The buffer protocol's two slots: a view is C-contiguous float32, writable, and keeps

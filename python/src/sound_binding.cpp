@@ -8,7 +8,6 @@
 #include "errors.h"
 #include "signatures.h"
 #include "sound.h"
-#include "wav_file.h"
 
 namespace scoretone_python {
 
@@ -90,7 +89,7 @@ void save_audio_of(const py::handle& path, const py::handle& samples) {
     }
     const std::vector<float> sound = samples_from("samples", samples);
     const py::gil_scoped_release unlocked;
-    save_wav(file, sound);
+    scoretone::save_sound(sound, file);
 }
 
 constexpr char sound_doc[] =

@@ -48,7 +48,7 @@ class Run:
                 os.path.join(self.out_dir, MANIFEST), self.out_dir)
             self.progress = Progress(len(self.jobs), 0, progress)
             try:
-                sizes = [(index, size) for index, size in self._inspect(previous)]
+                sizes = list(self._inspect(previous))
                 if sizes:
                     self._render_on_cluster(client, workers, sizes)
             except BaseException as error:
@@ -111,6 +111,12 @@ class Run:
         if self.on_result:
             self.on_result(row)
 
+    def _fail(self, batch: typing.List[int], reason: str) -> None:
+        """Settles every score of `batch` as failed for `reason`."""
+        for index in batch:
+            job = self.jobs[index]
+            self._settle(index, unfinished(job.score, job.wav, FAILED, reason))
+
     def _submit(self, client, usable, staging, batch, attempt):
         items = [(self.jobs[index].score_path,
                   os.path.join(staging, f"{index}.{attempt}.wav"), self.jobs[index].wav_path)
@@ -151,10 +157,7 @@ class Run:
         if future.status == "error":
             error = future.exception()
             if not isinstance(error, _dependencies.distributed.KilledWorker):
-                for index in batch:
-                    job = self.jobs[index]
-                    self._settle(index, unfinished(job.score, job.wav, FAILED,
-                                                   f"{type(error).__name__}: {error}"))
+                self._fail(batch, f"{type(error).__name__}: {error}")
                 return True
         return False
 
@@ -180,11 +183,7 @@ class Run:
                     futures[rerun] = number, attempt + 1, items
                     finished.add(rerun)
                 else:
-                    for index in batch:
-                        job = self.jobs[index]
-                        self._settle(index, unfinished(
-                            job.score, job.wav, FAILED,
-                            f"its worker was lost (tries: {attempt + 1})"))
+                    self._fail(batch, f"its worker was lost (tries: {attempt + 1})")
         finally:
             if futures and not scheduler_lost(client):
                 with sigint_ignored():
