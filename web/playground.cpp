@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,8 @@ std::string summary_of(std::size_t notes, std::uint64_t samples) {
 }
 
 // A failure as the page shows it: the message made printable, with `line` for a line of
-// the score and `hint` where the library has one, or `setting` ("unit", "harmonics") and `reason` for a setting, which the page
-// names by its field.
+// the score and `hint` where the library has one, or `setting` ("unit", "harmonics") and
+// `reason` for a setting, which the page names by its field.
 template <class Work>
 val guarded(Work work) {
     const auto failure = [](const std::string& message) {

@@ -1,8 +1,9 @@
 // The page's responsiveness figures in docs/benchmarks.md, in headless Chromium on the site
-// built by `cmake --workflow --preset web` (or the one SCORETONE_SITE names): the longest main-thread task while a large
-// share link or file opens, how long a keystroke in a 5,000-line score takes to reach
-// the next frame, and how long the page takes to get the line of every note of a
-// 100,000-line score from a renderer. Run from web/: `node bench/figures.mjs [runs]`.
+// built by `cmake --workflow --preset web` (or the one SCORETONE_SITE names): the longest
+// main-thread task while a large share link or file opens, how long a keystroke in a
+// 5,000-line score takes to reach the next frame, and how long the page takes to get the
+// line of every note of a 100,000-line score from a renderer. Run from web/:
+// `node bench/figures.mjs [runs]`.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,14 +26,13 @@ function scoreOf(bytes, count = Infinity) {
   return lines.join('\n');
 }
 
-// Collects the main thread's long tasks (50 ms and over) from the page's start.
-function watchLongTasks(page) {
-  return page.evaluateOnNewDocument(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      window.longTasks.push(...list.getEntries().map((entry) => entry.duration));
-    }).observe({ type: 'longtask', buffered: true });
-  });
+// Collects the main thread's long tasks (50 ms and over) in window.longTasks, with those
+// before it was called when `buffered`; run in the page.
+function collectLongTasks(buffered) {
+  window.longTasks = [];
+  new PerformanceObserver((list) => {
+    window.longTasks.push(...list.getEntries().map((entry) => entry.duration));
+  }).observe({ type: 'longtask', buffered });
 }
 
 async function settled(page) {
@@ -56,7 +56,7 @@ async function openLink(browser, url, megabytes) {
   }, scoreOf(megabytes * megabyte));
   await maker.close();
   const page = await browser.newPage();
-  await watchLongTasks(page);
+  await page.evaluateOnNewDocument(collectLongTasks, true);
   await page.goto(`${url}#${fragment}`);
   const result = { what: `${megabytes} MB link (${fragment.length} characters)`, ...await settled(page) };
   await page.close();
@@ -67,11 +67,8 @@ async function openFile(browser, url, megabytes, folder) {
   const path = join(folder, `score-${megabytes}mb.txt`);
   writeFileSync(path, scoreOf(megabytes * megabyte));
   const { page } = await openPage(browser, url);
+  await page.evaluate(collectLongTasks, false);
   await page.evaluate(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      window.longTasks.push(...list.getEntries().map((entry) => entry.duration));
-    }).observe({ type: 'longtask' });
     document.getElementById('download').hidden = true;
     document.getElementById('unit').value = '0.001';
     document.getElementById('harmonics').value = '1';

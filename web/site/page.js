@@ -65,6 +65,11 @@ const playhead = new Playhead(player, [pianoroll, waveform, spectrogram], (note)
   editor.play(note >= 0 && editor.text === take.text ? take.score.lines[note] : 0);
 });
 
+// The views and what draws each, in the order they are drawn.
+const views = [[pianoroll, drawPianoRoll], [timeaxis, drawTimeAxis],
+  [spectrogram, drawSpectrogram], [waveform, drawWaveform]];
+const viewCanvases = views.map(([canvas]) => canvas);
+
 // The views still to draw for the take, in order. A frame draws as many as fit in
 // `frameBudget` milliseconds and leaves the rest to the next, so that the views of a score of
 // hundreds of thousands of notes never hold the page up all at once. Each canvas is
@@ -91,14 +96,13 @@ function drawViews() {
   if (undrawn.length === 0) {
     requestAnimationFrame(drawSome);
   }
-  undrawn = [[pianoroll, drawPianoRoll], [timeaxis, drawTimeAxis],
-    [spectrogram, drawSpectrogram], [waveform, drawWaveform]];
+  undrawn = [...views];
   for (const [canvas] of undrawn) {
     canvas.pending = true;
   }
 }
 
-const zoom = new Zoom([pianoroll, waveform, spectrogram, timeaxis], () => {
+const zoom = new Zoom(viewCanvases, () => {
   playhead.show();
   drawViews();
 });
@@ -121,7 +125,7 @@ function forgetSound() {
     canvas.pending = false;
   }
   undrawn = [];
-  for (const canvas of [pianoroll, waveform, spectrogram, timeaxis]) {
+  for (const canvas of viewCanvases) {
     clearCanvas(canvas);
   }
 }

@@ -3,8 +3,8 @@
 // with a line between octaves), and a bar per note over its time in the take's span, in
 // whole device pixels, so that thousands of notes stay crisp. What it drew stays on the
 // canvas as `drawn`: the rows' labels from the lowest up, the indices of the rows labelled,
-// the middle of each row in CSS pixels from the top and, per note in score order, its row's index and its left and right ends in CSS pixels
-// (off the plot for a note outside the span).
+// the middle of each row in CSS pixels from the top and, per note in score order, its row's
+// index and its left and right ends in CSS pixels (off the plot for a note outside the span).
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';
 
@@ -30,8 +30,8 @@ export function drawPianoRoll(canvas, take) {
   }
   const rowCount = count > 0 ? highest - lowest + 1 : 0;
   const drawn = { rows: Array.from({ length: rowCount }, (_, r) => pitchLabel(lowest + r)),
-    labelled: [], middles: new Float32Array(rowCount), row: new Int16Array(count), left: new Float32Array(count),
-    right: new Float32Array(count) };
+    labelled: [], middles: new Float32Array(rowCount), row: new Int16Array(count),
+    left: new Float32Array(count), right: new Float32Array(count) };
   canvas.drawn = drawn;
   if (count === 0) {
     return;

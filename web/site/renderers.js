@@ -20,16 +20,18 @@ export class Renderers {
       const worker = new Worker('worker.js');
       worker.onmessage = ({ data }) => this.heard(index, data);
       worker.onerror = (event) => {
-        this.fail({ message: `The renderer stopped: ${event.message}` });
-        this.onFailure(`The renderer stopped: ${event.message}`);
+        const message = `The renderer stopped: ${event.message}`;
+        this.fail({ message });
+        this.onFailure(message);
       };
       return worker;
     });
   }
 
   // Renders {score, unit, harmonics}; `onProgress(done, total)` hears of the distinct
-  // notes rendered, and last of all of them. Resolves to {wav, samples, summary, score}; rejects with the failure
-  // ({message, line, setting, reason}), or with {cancelled: true}.
+  // notes rendered, and last of all of them. Resolves to worker.js's 'joined' answer
+  // ({wav, file, samples, summary, score, warnings}); rejects with the failure ({message,
+  // line, hint, setting, reason}), or with {cancelled: true}.
   run({ score, unit, harmonics }, onProgress) {
     this.cancel();
     return new Promise((resolve, reject) => {

@@ -1,9 +1,9 @@
-// Draws a short-time Fourier transform of the take's span of its samples: time runs left to right on the
-// shared time axis, frequency bottom to top on an axis of its own, up to a little above the
-// highest partial, and brightness is the level in decibels below the loudest bin. The
-// spectra come from a worker, one request at a time: a drawing asked for while one is out
-// waits for it and takes the place of any other waiting, so only the latest is painted.
-// The canvas is `pending` from a drawing's request until it is painted.
+// Draws a short-time Fourier transform of the take's span of its samples: time runs left to
+// right on the shared time axis, frequency bottom to top on an axis of its own, up to a
+// little above the highest partial, and brightness is the level in decibels below the
+// loudest bin. The spectra come from a worker, one request at a time: a drawing asked for
+// while one is out waits for it and takes the place of any other waiting, so only the
+// latest is painted. The canvas is `pending` from a drawing's request until it is painted.
 import { labelFont, pixelRatio, prepareCanvas } from './canvas.js';
 import { bins, frameSize } from './power_bins.js';
 import { axisWidth, drawTimeGrid, plotOf } from './timeline.js';

@@ -9,7 +9,6 @@ export class Take {
   // each note starts in samples and the last one ends, and `pitches`, in semitones from C0.
   // `wav` is the file's bytes and `file` the same as a Blob.
   constructor({ wav, file, samples, summary, score }, sampleRate, text, name) {
-    this.wav = wav;
     this.file = file;
     this.samples = samples;
     this.summary = summary;

@@ -1,7 +1,7 @@
-// Draws the take's span of its samples as a waveform: for every device pixel column, a pale bar from the
-// lowest to the highest sample that falls in it and a darker one as high as their root mean
-// square. Every note peaks at 1, so the notes take turns in two colours to show where each
-// begins and ends.
+// Draws the take's span of its samples as a waveform: for every device pixel column, a pale
+// bar from the lowest to the highest sample that falls in it and a darker one as high as
+// their root mean square. Every note peaks at full scale, so the notes take turns in two
+// colours to show where each begins and ends.
 import { pixelRatio, prepareCanvas } from './canvas.js';
 import { drawTimeGrid, plotOf } from './timeline.js';
 import { fullScale } from './wav.js';

@@ -79,9 +79,9 @@ export async function launchBrowser() {
   };
 }
 
-// Opens the page and waits until it can render and has rendered what it loaded. `requests` collects every URL it asks for,
-// `refused` those answered with an error status. `answer(dialog)` answers the page's
-// questions; by default each is accepted.
+// Opens the page and waits until it can render and has rendered what it loaded.
+// `requests` collects every URL it asks for, `refused` those answered with an error status.
+// `answer(dialog)` answers the page's questions; by default each is accepted.
 export async function openPage(browser, url,
   { waitReady = true, answer = (dialog) => dialog.accept() } = {}) {
   const page = await browser.newPage();
