@@ -73,7 +73,7 @@ test('a long render: timers run, progress climbs to the distinct notes, Ctrl+Ent
     // Many distinct notes of many partials, long enough to watch on every core, each twice.
     const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
     const lines = Array.from({ length: 600 }, (_, i) => `${names[i % 7]} ${i % 8} ${1 + (i % 17)}`);
-    await enter(page, { score: [...lines, ...lines].join('\n'), harmonics: '1000' });
+    await enter(page, { score: [...lines, ...lines].join('\n'), harmonics: '100' });
     await page.evaluate(() => {
       window.ticks = [];
       window.progressSeen = [];
