@@ -259,6 +259,10 @@ bool is_note_name(const std::string& name) {
     return find_note(name) != nullptr;
 }
 
+bool is_field_separator(char c) {
+    return is_field_blank(c);
+}
+
 ReadError read_file(const std::string& path, const ScoreLists& into) {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) {

@@ -81,6 +81,9 @@ struct ReadError {
 // Whether `name` is one of the note names, byte for byte.
 bool is_note_name(const std::string& name);
 
+// Whether `c` is a blank that separates the fields of a line.
+bool is_field_separator(char c);
+
 // Reads the score file at `path`. The file-level messages quote the path.
 ReadError read_file(const std::string& path, const ScoreLists& into);
 

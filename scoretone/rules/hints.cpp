@@ -19,10 +19,6 @@ bool starts_with(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // UTF-16 text of ASCII characters has every other byte zero; a lone zero byte tells less.
 bool looks_like_utf16(std::string_view quoted, std::int32_t line) {
     if (line == 1 && (starts_with(quoted, "\xFF\xFE") || starts_with(quoted, "\xFE\xFF"))) {
@@ -70,7 +66,7 @@ std::string note_field(const ReadError& error) {
         return "";
     }
     std::size_t begin = 0;
-    while (begin < error.ends.note && is_blank(quoted[begin])) {
+    while (begin < error.ends.note && score_reading::is_field_separator(quoted[begin])) {
         ++begin;
     }
     std::string field(quoted.substr(begin, error.ends.note - begin));
@@ -101,7 +97,7 @@ std::string number_hint(const ReadError& error) {
     const bool at_height = error.ends.height == FieldEnds::unread;
     const std::string_view quoted = error.quoted();
     std::size_t p = at_height ? error.ends.note : error.ends.height;
-    while (p < quoted.size() && is_blank(quoted[p])) {
+    while (p < quoted.size() && score_reading::is_field_separator(quoted[p])) {
         ++p;
     }
     if (p < quoted.size() && (quoted[p] == '+' || quoted[p] == '-')) {
