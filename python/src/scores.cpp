@@ -108,7 +108,11 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
                     return convert_score_file(*path, output, settings, hooks);
                 }
                 scoretone::write_wav(checked, settings, output, hooks);
-                return scoretone::Conversion{checked.notes.size(), samples, false, output};
+                // Only the counts are told; a Score has no warnings of a reader.
+                scoretone::Conversion written{};
+                written.notes = checked.notes.size();
+                written.samples = samples;
+                return written;
             },
             signal_check());
     }
