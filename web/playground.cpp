@@ -84,8 +84,7 @@ val score_of(const scoretone::SharedRender& render) {
     for (std::size_t i = 0; i < count; ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
         // Checked, so every note has a length.
-        lengths[i] =
-            *scoretone::note_length(scoretone::note_request(score, i, render.settings()).seconds);
+        lengths[i] = *scoretone::note_length(score, i, render.settings());
     }
     val result = val::object();
     result.set("notes", to_js(notes));

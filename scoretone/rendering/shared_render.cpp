@@ -54,7 +54,8 @@ NoteRequest SharedRender::request(std::size_t number) const {
 
 std::size_t SharedRender::bytes_of(std::size_t number) const {
     // Checked: every note of the score has a length.
-    return wav_format::bytes_per_sample * static_cast<std::size_t>(*note_length(request(number).seconds));
+    return wav_format::bytes_per_sample *
+           static_cast<std::size_t>(*note_length(score_, distinct_.first_use[number], settings_));
 }
 
 void SharedRender::join(const std::vector<std::vector<unsigned char>>& renderings,
