@@ -236,7 +236,8 @@ private:
 };
 
 // A WAV file that would be written over its own score, by any name of the score's file (a
-// symbolic or hard link included); what() names both.
+// symbolic or hard link included, and standard input or output open on it); what() names
+// both ("-" as standard input or output).
 class SCORETONE_API OwnScoreAsOutput : public std::invalid_argument {
 public:
     OwnScoreAsOutput(const std::string& score_path, const std::string& wav_path);
