@@ -32,7 +32,8 @@ std::string summary_line(const std::string& output_name, std::size_t notes,
     const auto rate = static_cast<std::uint64_t>(scoretone::samples_per_second());
     const std::uint64_t hundredths = (std::uint64_t{samples} * 100 + rate / 2) / rate;
     std::ostringstream line;
-    line << output_name << ": " << notes << (notes == 1 ? " note, " : " notes, ");
+    // A name is shown as errors show it: a terminal never acts on its bytes.
+    line << scoretone::printable(output_name) << ": " << notes << (notes == 1 ? " note, " : " notes, ");
     // Which form follows the rounded length, so that 59.999 s is "1:00.00", never "60 s".
     if (hundredths < minute) {
         line << static_cast<double>(samples) / scoretone::samples_per_second() << " s";
