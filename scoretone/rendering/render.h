@@ -27,6 +27,12 @@ struct NoteRequest {
 // Note `index` of `score` under `settings`.
 NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings);
 
+// create_note's samples of `note`, the very same, with `between_pieces`, when given, called
+// every few hundred microseconds of the work: what it throws ends the note and passes
+// through. So a long note can be stopped.
+std::vector<float> render_note(const NoteRequest& note,
+                               const std::function<void()>& between_pieces = {});
+
 // Told how many more notes of the score have their samples ready, each time some have. In
 // the parallel render the rendering threads call it, possibly at the same time.
 using NotesRendered = std::function<void(std::size_t notes)>;
