@@ -6,7 +6,6 @@
 
 #include <scoretone/scoretone.h>
 
-#include "abandonable.h"
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
@@ -22,11 +21,7 @@ namespace {
 
 py::object parse_music_file_of(const py::handle& path) {
     const std::string file = path_of(path);
-    scoretone::Score score;
-    {
-        const py::gil_scoped_release unlocked;
-        score = read_score_file(file);
-    }
+    scoretone::Score score = without_gil([&file] { return read_score_file(file); });
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
@@ -49,11 +44,7 @@ std::string text_bytes(const py::handle& text) {
 
 py::object parse_score_text_of(const py::handle& text) {
     std::string bytes = text_bytes(text);
-    scoretone::Score score;
-    {
-        const py::gil_scoped_release unlocked;
-        score = scoretone::parse_score(bytes);
-    }
+    scoretone::Score score = without_gil([&bytes] { return scoretone::parse_score(bytes); });
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
@@ -63,18 +54,10 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
     scoretone::Settings settings = render_settings(unit, harmonics);
     settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
-    std::vector<float> sound;
-    {
-        const py::gil_scoped_release unlocked;
+    std::vector<float> sound = without_gil([&input, &settings] {
         input.check(settings);
-        sound = run_abandonably<std::vector<float>>(
-            [checked = input.score(), settings](const std::function<void()>& stop_point) {
-                scoretone::Hooks hooks;
-                hooks.interruption_point = stop_point;
-                return scoretone::render(checked, settings, hooks);
-            },
-            signal_check());
-    }
+        return scoretone::render(input.score(), settings, signal_hooks());
+    });
     warn_of(input.score().warnings, input.score().source);
     return array_owning(std::move(sound));
 }
@@ -95,27 +78,18 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
     settings.jobs = jobs_of(jobs);
     ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
-    scoretone::Conversion done;
-    {
-        const py::gil_scoped_release unlocked;
-        const std::uint64_t samples = input.path() ? 0 : input.check(settings);
-        done = run_abandonably<scoretone::Conversion>(
-            [path = input.path(), checked = input.score(), samples, output,
-             settings](const std::function<void()>& stop_point) {
-                scoretone::Hooks hooks;
-                hooks.interruption_point = stop_point;
-                if (path) {
-                    return convert_score_file(*path, output, settings, hooks);
-                }
-                scoretone::write_wav(checked, settings, output, hooks);
-                // Only the counts are told; a Score has no warnings of a reader.
-                scoretone::Conversion written{};
-                written.notes = checked.notes.size();
-                written.samples = samples;
-                return written;
-            },
-            signal_check());
-    }
+    const scoretone::Conversion done = without_gil([&input, &output, &settings] {
+        if (input.path()) {
+            return convert_score_file(*input.path(), output, settings, signal_hooks());
+        }
+        const std::uint64_t samples = input.check(settings);
+        scoretone::write_wav(input.score(), settings, output, signal_hooks());
+        // Only the counts are told; a Score has no warnings of a reader.
+        scoretone::Conversion written{};
+        written.notes = input.score().notes.size();
+        written.samples = samples;
+        return written;
+    });
     warn_of(done.warnings, done.score_name);
     return rendered_type(done.notes, done.samples);
 }

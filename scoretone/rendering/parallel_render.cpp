@@ -41,7 +41,7 @@ std::vector<float> render_score_in_parallel(const Score& score, const RenderSett
     render_in_score_order<std::vector<float>>(
         score, settings, plan, jobs,
         [](const NoteRequest& note, const std::function<void()>& between_pieces) {
-            return render_note(note, between_pieces);
+            return synthesize(note, between_pieces);
         },
         [&sound](const std::vector<float>& rendering, bool) {
             concatenate_sounds(sound, rendering);

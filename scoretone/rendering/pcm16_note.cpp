@@ -7,7 +7,7 @@ namespace scoretone {
 
 std::vector<unsigned char> render_pcm16(const NoteRequest& note,
                                         const std::function<void()>& between_pieces) {
-    const std::vector<float> samples = render_note(note, between_pieces);
+    const std::vector<float> samples = synthesize(note, between_pieces);
     std::vector<unsigned char> bytes(samples.size() * wav_format::bytes_per_sample);
     wav_format::put_pcm16(samples.data(), samples.size(), bytes.data());
     return bytes;

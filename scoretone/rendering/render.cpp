@@ -12,8 +12,8 @@ NoteRequest note_request(const Score& score, std::size_t index, const RenderSett
             static_cast<float>(score.durations[index]) * settings.unit, settings.harmonics};
 }
 
-std::vector<float> render_note(const NoteRequest& note,
-                               const std::function<void()>& between_pieces) {
+std::vector<float> synthesize(const NoteRequest& note,
+                              const std::function<void()>& between_pieces) {
     return note_synthesis::render_note(note.note, note.height, note.seconds, note.harmonics,
                                        between_pieces);
 }

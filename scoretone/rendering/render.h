@@ -30,8 +30,8 @@ NoteRequest note_request(const Score& score, std::size_t index, const RenderSett
 // create_note's samples of `note`, the very same, with `between_pieces`, when given, called
 // every few hundred microseconds of the work: what it throws ends the note and passes
 // through. So a long note can be stopped.
-std::vector<float> render_note(const NoteRequest& note,
-                               const std::function<void()>& between_pieces = {});
+std::vector<float> synthesize(const NoteRequest& note,
+                              const std::function<void()>& between_pieces = {});
 
 // Told how many more notes of the score have their samples ready, each time some have. In
 // the parallel render the rendering threads call it, possibly at the same time.

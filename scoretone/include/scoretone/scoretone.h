@@ -154,8 +154,10 @@ struct Hooks {
     // How many more notes have their samples ready; called from the rendering threads,
     // possibly at the same time.
     std::function<void(std::size_t notes)> notes_rendered;
-    // Called on the calling thread between notes and at least every 50 ms while it waits;
-    // what it throws stops the render (the other threads are joined) and passes through.
+    // Called on the calling thread between notes, every few hundred microseconds while it
+    // renders a note and at least every 50 ms while it waits or writes; what it throws stops
+    // the render (the other threads stop within a fraction of a millisecond and are joined)
+    // and passes through.
     std::function<void()> interruption_point;
     // Told the hidden temporary that a WAV file is written into, its folder and its open
     // descriptor, once they exist (either name may be ""), and ("", "", -1) once they are
@@ -182,6 +184,14 @@ SCORETONE_API void check_score(const Score& score);
 // "durations[3]: ..."), a sound longer than a WAV file holds a TooLong. Throws SettingError
 // for settings out of range.
 SCORETONE_API std::uint64_t checked_length(const Score& score, const Settings& settings);
+
+// create_note's samples of a note, the very same, with `interruption_point` (when given)
+// called on the calling thread every few hundred microseconds of the work: what it throws
+// ends the note and passes through, so a long note can be stopped. create_note's own
+// exceptions pass through as it throws them.
+SCORETONE_API std::vector<float> render_note(Note note, unsigned char height, float seconds,
+                                             int harmonics,
+                                             const std::function<void()>& interruption_point);
 
 // The samples of a note `seconds` long (seconds * samples_per_second(), truncated); none
 // where the synthesis refuses it.
