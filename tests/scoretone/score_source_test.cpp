@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <scoretone/scoretone.h>
+
 #include "rules/checks.h"
 #include "vocabulary/error_lines.h"
 #include "input/score_reader.h"
