@@ -67,8 +67,6 @@ void translate(std::exception_ptr thrown) {
                                                           path_or_none(error.source()), hint));
     } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
-    } catch (const ReaderFileError& error) {
-        set_file_error(error.what(), error.path(), 0);
     } catch (const scoretone::SettingError& error) {
         set_error(PyExc_ValueError, error.what());  // names the parameter: "unit must be ..."
     } catch (const scoretone::TooLong& error) {
@@ -85,9 +83,6 @@ PyObject* error_type(const py::module_& errors, const char* name) {
 }
 
 }  // namespace
-
-ReaderFileError::ReaderFileError(const std::string& message, std::string path)
-    : std::runtime_error(message), path_(std::move(path)) {}
 
 void raise(PyObject* type, const std::string& message) {
     PyErr_SetString(type, message.c_str());

@@ -41,11 +41,22 @@ FileError::FileError(Action action, const std::string& path, int error_number)
       path_(path),
       error_number_(error_number) {}
 
+FileError::FileError(Action action, const std::string& path, int error_number,
+                     const std::string& message)
+    : std::runtime_error(message),
+      action_(action),
+      path_(path),
+      error_number_(error_number),
+      own_words_(true) {}
+
 FileError::~FileError() = default;
 
 TooLong::~TooLong() = default;
 
 std::string FileError::explanation() const {
+    if (own_words_ && error_number_ == 0) {
+        return what();
+    }
     static constexpr const char* verbs[] = {"cannot open", "cannot read", "cannot write"};
     std::string text = verbs[static_cast<int>(action_)] + (" \"" + path_ + "\"");
     if (error_number_ != 0) {

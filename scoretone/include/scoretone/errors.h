@@ -44,6 +44,10 @@ class SCORETONE_API FileError : public std::runtime_error {
 public:
     enum class Action { open, read, write };
     FileError(Action action, const std::string& path, int error_number);
+    // In the words of `message` in place of the libraries' usual ones, which explanation()
+    // gives too where the reason is unknown.
+    FileError(Action action, const std::string& path, int error_number,
+              const std::string& message);
     ~FileError() override;
     Action action() const { return action_; }
     const std::string& path() const { return path_; }
@@ -54,6 +58,7 @@ private:
     Action action_;
     std::string path_;
     int error_number_;
+    bool own_words_ = false;
 };
 
 // A score whose sound is longer than a WAV file holds; what() gives both lengths.
