@@ -3,7 +3,6 @@
 // renders its share to 16-bit samples, and the planner joins them into the WAV file in
 // score order, so every refusal and every byte is score2wav's.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -61,18 +60,6 @@ private:
     val array_ = val::null();
     double at_ = 0;
 };
-
-// A decimal comma read as a point, "0,25" as "0.25", as many keyboards type it: a text
-// with one comma and no point.
-std::string with_decimal_point(const std::string& number) {
-    if (std::count(number.begin(), number.end(), ',') != 1 ||
-        number.find('.') != std::string::npos) {
-        return number;
-    }
-    std::string with_point = number;
-    with_point[with_point.find(',')] = '.';
-    return with_point;
-}
 
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
@@ -148,7 +135,7 @@ val plan_render(const std::string& score_text, const std::string& unit,
     planned.reset();
     return guarded([&] {
         scoretone::Settings settings;
-        settings.unit = scoretone::parse_unit(with_decimal_point(unit));
+        settings.unit = scoretone::parse_unit(scoretone::decimal_comma_as_point(unit));
         settings.harmonics = scoretone::parse_harmonics(harmonics);
         settings.jobs = 1;  // each worker renders on its own thread
         scoretone::Plan plan = scoretone::prepare_text(score_text, settings);

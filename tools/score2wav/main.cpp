@@ -58,7 +58,11 @@ int main(int argc, char** argv) {
         }
     } catch (const scoretone::SettingError& error) {
         std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
-                  << error.reason() << '\n' << score2wav::try_help;
+                  << error.reason() << '\n';
+        if (!error.hint().empty()) {
+            std::cerr << "score2wav: hint: " << error.hint() << '\n';
+        }
+        std::cerr << score2wav::try_help;
         return exit_usage;
     } catch (const score2wav::UsageError& error) {
         std::cerr << "score2wav: " << error.what() << '\n' << error.hint() << score2wav::try_help;

@@ -73,16 +73,20 @@ enum class Setting { unit, harmonics, jobs };
 
 // A setting that cannot be used. reason() says what it must be and quotes what was given
 // (`must be finite seconds above 0, got "abc"`); what() puts the setting's name in front.
+// hint() says what was likely meant, for the common slips ("use a point: 0.25" for
+// "0,25"); empty when there is none.
 class SCORETONE_API SettingError : public std::runtime_error {
 public:
-    SettingError(Setting setting, const std::string& reason);
+    SettingError(Setting setting, const std::string& reason, std::string hint = "");
     ~SettingError() override;
     Setting setting() const { return setting_; }
     const std::string& reason() const { return reason_; }
+    const std::string& hint() const { return hint_; }
 
 private:
     Setting setting_;
     std::string reason_;
+    std::string hint_;
 };
 
 // "unit", "harmonics", "jobs".
