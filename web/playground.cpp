@@ -98,20 +98,20 @@ val warnings_of(const scoretone::Score& score) {
 // `reason` for a setting, which the page names by its field.
 template <class Work>
 val guarded(Work work) {
-    const auto failure = [](const std::string& message) {
+    const auto failure = [](const std::string& shown) {
         val result = val::object();
-        result.set("error", scoretone::printable(message));
+        result.set("error", shown);
         return result;
     };
     try {
         return work();
     } catch (const scoretone::SettingError& error) {
-        val result = failure(error.what());
+        val result = failure(scoretone::printable(error.what()));
         result.set("setting", std::string(scoretone::name_of(error.setting())));
         result.set("reason", scoretone::printable(error.reason()));
         return result;
     } catch (const scoretone::ScoreError& error) {
-        val result = failure(error.what());
+        val result = failure(scoretone::printable(error));
         if (error.line()) {
             result.set("line", static_cast<double>(*error.line()));
         }
@@ -123,7 +123,7 @@ val guarded(Work work) {
         return failure("out of memory: the sound of this score needs more memory than the "
                        "browser gives the page");
     } catch (const std::exception& error) {
-        return failure(error.what());
+        return failure(scoretone::printable(error.what()));
     }
 }
 

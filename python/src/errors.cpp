@@ -78,7 +78,7 @@ void translate(std::exception_ptr thrown) {
         const auto line = error.line();
         const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
         const py::object hint = error.hint().empty() ? py::none() : text_of(error.hint());
-        set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
+        set_instance(score_error, py::handle(score_error)(text_of(error.message()), line_or_none,
                                                           path_or_none(error.source()), hint));
     } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());

@@ -33,8 +33,11 @@ Score read_with(const std::string& name, Read read, FileError file_error) {
     score = Score();
     if (error.is_line_error()) {
         std::string hint = hint_for(error);
+        const std::optional<Quote> quote =
+            error.quote_size > 0 ? std::optional<Quote>({error.quote_begin, error.quote_size})
+                                 : std::nullopt;
         throw ScoreError(std::move(error.message), name, static_cast<std::size_t>(error.line),
-                         std::move(hint));
+                         std::move(hint), quote);
     }
     throw file_error(error);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/score_length.h"
+#include "vocabulary/line_prefix.h"
 
 namespace scoretone {
 
@@ -45,7 +46,7 @@ void refuse_note_without_length(const Score& score, std::size_t index) {
         "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
     if (index < score.lines.size()) {
         const auto line = static_cast<std::size_t>(score.lines[index]);
-        throw ScoreError("Line " + std::to_string(line) + ": " + reason, score.source, line);
+        throw ScoreError(line_prefix(line) + reason, score.source, line);
     }
     throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, score.source,
                      std::nullopt);

@@ -13,7 +13,6 @@
 #include <scoretone/scoretone.h>
 
 #include "rules/checks.h"
-#include "vocabulary/error_lines.h"
 #include "input/score_reader.h"
 #include "input/score_source.h"
 

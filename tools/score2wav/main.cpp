@@ -74,9 +74,7 @@ int main(int argc, char** argv) {
         std::cerr << "score2wav: out of memory\n";
         return exit_failure;
     } catch (const scoretone::ScoreError& error) {
-        const std::string& name = error.source();
-        std::cerr << "score2wav: " << scoretone::printable(name.empty() ? "" : name + ": ")
-                  << scoretone::printable(error.what()) << '\n';
+        std::cerr << "score2wav: " << scoretone::printable(error) << '\n';
         if (!error.hint().empty()) {
             std::cerr << "score2wav: hint: " << error.hint() << '\n';
         }
