@@ -1,10 +1,11 @@
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "arguments.h"
 #include "arrays.h"
@@ -21,7 +22,7 @@ namespace {
 
 py::object parse_music_file_of(const py::handle& path) {
     const std::string file = path_of(path);
-    scoretone::Score score = without_gil([&file] { return read_score_file(file); });
+    scoretone::Score score = without_gil([&file] { return scoretone::read_score(file); });
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
@@ -53,12 +54,13 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
                                    const py::handle& harmonics, const py::handle& jobs) {
     scoretone::Settings settings = render_settings(unit, harmonics);
     settings.jobs = jobs_of(jobs);
-    ScoreArgument input(score);
-    std::vector<float> sound = without_gil([&input, &settings] {
-        input.check(settings);
-        return scoretone::render(input.score(), settings, signal_hooks());
+    const ScoreArgument input(score);
+    std::optional<scoretone::Plan> plan;
+    std::vector<float> sound = without_gil([&input, &settings, &plan] {
+        plan = input.plan(settings);
+        return plan->render(signal_hooks());
     });
-    warn_of(input.score().warnings, input.score().source);
+    warn_of(plan->score().warnings, plan->score().source);
     return array_owning(std::move(sound));
 }
 
@@ -70,28 +72,27 @@ py::object rendered_tuple() {
 }
 
 // A score file goes through the library's score2wav, so that it is read, checked and
-// written as the program does; a Score, which no file holds, is checked and streamed.
+// written as the program does; a Score, which no file holds, through its plan.
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
                         const py::handle& harmonics, const py::handle& jobs) {
     scoretone::Settings settings = render_settings(unit, harmonics);
     settings.jobs = jobs_of(jobs);
-    ScoreArgument input(score);
+    const ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
-    const scoretone::Conversion done = without_gil([&input, &output, &settings] {
-        if (input.path()) {
-            return convert_score_file(*input.path(), output, settings, signal_hooks());
-        }
-        const std::uint64_t samples = input.check(settings);
-        scoretone::write_wav(input.score(), settings, output, signal_hooks());
-        // Only the counts are told; a Score has no warnings of a reader.
-        scoretone::Conversion written{};
-        written.notes = input.score().notes.size();
-        written.samples = samples;
-        return written;
+    if (input.path()) {
+        const scoretone::Conversion done = without_gil([&input, &output, &settings] {
+            return scoretone::score2wav(*input.path(), output, settings, signal_hooks());
+        });
+        warn_of(done.warnings, done.score_name);
+        return rendered_type(done.notes, done.samples);
+    }
+    const scoretone::Plan plan = without_gil([&input, &output, &settings] {
+        scoretone::Plan planned = input.plan(settings);
+        planned.write_wav(output, signal_hooks());
+        return planned;
     });
-    warn_of(done.warnings, done.score_name);
-    return rendered_type(done.notes, done.samples);
+    return rendered_type(plan.score().notes.size(), plan.samples());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "rules/errors.h"
+#include <scoretone/errors.h>
 
 namespace scoretone {
 
@@ -65,9 +65,6 @@ std::string final_target(const std::string& path) {
     return target;
 }
 
-// How often a FIFO is tried again while it has no reader.
-constexpr int reader_wait_ms = 50;
-
 // The mode a new file is created with; the kernel takes the umask (or a default ACL) off.
 constexpr mode_t new_file_mode = 0666;
 
@@ -120,7 +117,7 @@ OutputFile::OutputFile(const std::string& path, const InterruptionPoint& interru
 }
 
 // A FIFO's open waits for a reader. Given an interruption point, the wait is a non-blocking
-// open tried again every reader_wait_ms, the point called in between, so that a caller whose
+// open tried again every wake_interval_ms, the point called in between, so that a caller whose
 // signals are held can still act on them; else one blocking open, which a signal ends.
 void OutputFile::open_in_place(bool fifo, const InterruptionPoint& interruption_point) {
     const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -133,7 +130,7 @@ void OutputFile::open_in_place(bool fifo, const InterruptionPoint& interruption_
                 break;
             }
             interruption_point();
-            poll(nullptr, 0, reader_wait_ms);
+            poll(nullptr, 0, wake_interval_ms);
         }
         // The descriptor is written as a blocking one, as the plain open gives it.
         if (file_.get() >= 0 &&

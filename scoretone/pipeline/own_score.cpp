@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "output/destination.h"
 

@@ -6,12 +6,6 @@
 
 namespace scoretone {
 
-NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings) {
-    // The reader yields heights 0 to 8, so narrowing keeps the value.
-    return {score.notes[index], static_cast<unsigned char>(score.heights[index]),
-            static_cast<float>(score.durations[index]) * settings.unit, settings.harmonics};
-}
-
 std::vector<float> synthesize(const NoteRequest& note,
                               const std::function<void()>& between_pieces) {
     return note_synthesis::render_note(note.note, note.height, note.seconds, note.harmonics,
