@@ -1,5 +1,6 @@
 #include "errors.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -113,10 +114,16 @@ void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string&
         return;
     }
     const py::object warn = py::module_::import("warnings").attr("warn");
-    for (const scoretone::Warning& warning : warnings) {
-        // Raises when the warnings filter makes an error of it.
-        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warning)),
-                                       warning.line, path_or_none(source)));
+    const std::size_t shown = std::min(warnings.size(), scoretone::shown_warnings);
+    // Each raises when the warnings filter makes an error of it.
+    for (std::size_t i = 0; i < shown; ++i) {
+        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warnings[i])),
+                                       warnings[i].line, path_or_none(source)));
+    }
+    if (warnings.size() > shown) {
+        warn(py::handle(score_warning)(
+            text_of(scoretone::more_warnings_message(warnings.size() - shown)), py::none(),
+            path_or_none(source)));
     }
 }
 

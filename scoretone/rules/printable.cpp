@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "vocabulary/warning_text.h"
 
 namespace scoretone {
 
@@ -75,6 +76,10 @@ std::string escaped(std::string_view text, std::size_t limit) {
 
 std::string printable(const std::string& message) {
     return escaped(message, std::string::npos);
+}
+
+std::string printable(const Warning& warning) {
+    return warning_text(warning.line, escaped(warning.ignored, quoted_length));
 }
 
 std::string printable(const ScoreError& error) {

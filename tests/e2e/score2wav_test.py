@@ -472,6 +472,18 @@ class Messages(Workspace):
             self.assertEqual(wav.getnframes(), sample_count(2, 0.25) + sample_count(1, 0.25))
         self.assertEqual(run("--quiet", score, out).stderr, "")
 
+    def test_ten_warnings_then_a_count_and_quoted_text_cut(self):
+        text = "D 4 1 " + "x" * 100 + "\n" + "C 4 1 trailing text\n" * 11
+        score = self.write_score("many.txt", text)
+        result = run(score, self.output("out.wav"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        head = f"score2wav: warning: {score}: "
+        self.assertEqual(result.stderr.splitlines(), [
+            head + 'Line 1: "' + "x" * 80 + '..." after the duration is ignored',
+            *(head + f'Line {line}: "trailing text" after the duration is ignored'
+              for line in range(2, 11)),
+            head + "\u2026 and 2 more warnings"])
+
 
 if __name__ == "__main__":
     SCORE2WAV, SCORES_DIR = sys.argv[1:3]

@@ -269,3 +269,14 @@ def test_text_the_reader_ignores_is_a_score_warning(tmp_path):
         warnings.simplefilter("error", scoretone.ScoreWarning)
         with pytest.raises(scoretone.ScoreWarning):
             scoretone.render_score(score)
+
+
+def test_a_score_warns_ten_times_then_counts_the_rest(tmp_path):
+    score = tmp_path / "many.txt"
+    score.write_text("C 4 1 trailing text\n" * 13)
+    with pytest.warns(scoretone.ScoreWarning) as caught:
+        scoretone.parse_music_file(score)
+    told = [(str(w.message), w.message.line, w.message.path) for w in caught]
+    assert told == [(f'Line {line}: "trailing text" after the duration is ignored', line,
+                     str(score)) for line in range(1, 11)] + [
+        ("\u2026 and 3 more warnings", None, str(score))]

@@ -109,5 +109,7 @@ SCORETONE_API std::string printable(const std::string& message);
 // note \"H\"", the message alone for a score without a source), made printable, with the
 // text it quotes from the score cut to 80 characters.
 SCORETONE_API std::string printable(const ScoreError& error);
+// warning_message(warning) made printable, the ignored text cut as quoted text is.
+SCORETONE_API std::string printable(const Warning& warning);
 
 }  // namespace scoretone

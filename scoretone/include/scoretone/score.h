@@ -60,4 +60,10 @@ SCORETONE_API std::string clock_text(std::uint64_t seconds);
 // A warning as a user reads it: "Line 3: \".5\" after the duration is ignored".
 SCORETONE_API std::string warning_message(const Warning& warning);
 
+// At most this many warnings of a score are told one by one; the rest are counted in one
+// more_warnings_message.
+constexpr std::size_t shown_warnings = 10;
+// The warning that counts those past the ones shown: "… and 3 more warnings".
+SCORETONE_API std::string more_warnings_message(std::size_t more);
+
 }  // namespace scoretone
