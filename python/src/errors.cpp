@@ -117,8 +117,11 @@ void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string&
     const std::size_t shown = std::min(warnings.size(), scoretone::shown_warnings);
     // Each raises when the warnings filter makes an error of it.
     for (std::size_t i = 0; i < shown; ++i) {
-        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warnings[i])),
-                                       warnings[i].line, path_or_none(source)));
+        // A warning of the whole sound names no line.
+        const py::object line =
+            warnings[i].line > 0 ? py::object(py::int_(warnings[i].line)) : py::none();
+        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warnings[i])), line,
+                                       path_or_none(source)));
     }
     if (warnings.size() > shown) {
         warn(py::handle(score_warning)(

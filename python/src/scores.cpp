@@ -60,7 +60,7 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
         plan = input.plan(settings);
         return plan->render(signal_hooks());
     });
-    warn_of(plan->score().warnings, plan->score().source);
+    warn_of(plan->warnings(), plan->score().source);
     return array_owning(std::move(sound));
 }
 
@@ -92,6 +92,7 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
         planned.write_wav(output, signal_hooks());
         return planned;
     });
+    warn_of(plan.warnings(), plan.score().source);
     return rendered_type(plan.score().notes.size(), plan.samples());
 }
 

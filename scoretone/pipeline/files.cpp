@@ -79,7 +79,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         throw OutOfMemory(plan.samples(), stream_memory(plan));
     }
     return {plan.score().notes.size(), plan.samples(), destination.is_standard_output(),
-            destination.name(),          source.name(),  plan.score().warnings};
+            destination.name(),          source.name(),  plan.warnings()};
 }
 
 }  // namespace scoretone

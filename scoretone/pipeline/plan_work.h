@@ -22,6 +22,7 @@ struct Plan::Work {
     Settings settings;      // checked, jobs resolved
     RenderSettings render;  // the same for the renders
     std::shared_ptr<const NoteLengths> lengths;
+    std::vector<Warning> sound_warnings;
 };
 
 // The settings checked as a program's values, with the job count resolved (0: every core).

@@ -79,6 +79,9 @@ std::string printable(const std::string& message) {
 }
 
 std::string printable(const Warning& warning) {
+    if (!warning.message.empty()) {
+        return printable(warning.message);
+    }
     return warning_text(warning.line, escaped(warning.ignored, quoted_length));
 }
 

@@ -13,7 +13,8 @@ std::string warning_text(std::int32_t line, const std::string& quoted) {
 }
 
 std::string warning_message(const Warning& warning) {
-    return warning_text(warning.line, warning.ignored);
+    return warning.message.empty() ? warning_text(warning.line, warning.ignored)
+                                   : warning.message;
 }
 
 std::string more_warnings_message(std::size_t more) {

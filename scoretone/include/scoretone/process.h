@@ -36,7 +36,7 @@ struct Conversion {
     bool to_standard_output;
     std::string output_name;  // the path as given, or "standard output"
     std::string score_name{};         // the path as given, or "standard input"
-    std::vector<Warning> warnings{};  // what the reader ignored in the score
+    std::vector<Warning> warnings{};  // the plan's warnings()
 };
 
 // Why a WAV file for `wav_path` cannot be written: when it names standard output ("-",

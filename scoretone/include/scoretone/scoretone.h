@@ -53,6 +53,10 @@ public:
     std::size_t distinct_notes() const;
     // The bytes of its WAV file, its header of wav_header_size() included.
     std::uint64_t wav_size() const;
+    // What a user should hear of: the sound's own warnings (notes too short for one sample,
+    // which add nothing, named by the first of them and counted; "no notes"), then the
+    // reader's, score().warnings.
+    std::vector<Warning> warnings() const;
 
     // Each tells hooks.checked first, then renders: the float samples; the WAV file to
     // `path`, replaced only once the new one is complete (a device or a FIFO is written
