@@ -22,17 +22,6 @@ PyObject* score_error = nullptr;
 PyObject* file_error = nullptr;
 PyObject* score_warning = nullptr;
 
-// Text from the library as Python text: a path, or a message that quotes one, decodes as
-// os.fsdecode would, so it reads back as the path that was given.
-py::object text_of(const std::string& text) {
-    PyObject* const decoded =
-        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    if (decoded == nullptr) {
-        throw py::error_already_set();
-    }
-    return py::reinterpret_steal<py::object>(decoded);
-}
-
 void set_error(PyObject* type, const std::string& message) {
     PyErr_SetObject(type, text_of(message).ptr());
 }
@@ -85,6 +74,15 @@ PyObject* error_type(const py::module_& errors, const char* name) {
 }
 
 }  // namespace
+
+py::object text_of(const std::string& text) {
+    PyObject* const decoded =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (decoded == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(decoded);
+}
 
 ReaderFileError::ReaderFileError(const std::string& message, std::string path)
     : std::runtime_error(message), path_(std::move(path)) {}
