@@ -20,7 +20,6 @@ try:
         FileError,
         Note,
         Rendered,
-        Score,
         ScoreError,
         ScoreWarning,
         Settings,
@@ -33,11 +32,12 @@ try:
         render_score,
         score2wav,
     )
-except ImportError as error:
-    raise _interpreter.cannot_load(error) from error
+except ImportError:
+    raise _interpreter.cannot_load()
 from ._audio import mix, save_audio
 from ._errors import ClippingWarning
 from ._notebook import Audio
+from ._score import Score
 from ._wav import load_audio
 
 __all__ = [

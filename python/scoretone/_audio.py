@@ -1,14 +1,22 @@
 """Samples to WAV files: save_audio, which says when it clips, and mix."""
 
+import os
+import typing
 import warnings
 
 import numpy as np
+import numpy.typing as npt
 
+from . import _scoretone
 from ._errors import ClippingWarning
-from ._scoretone import Sound, _float_samples, _save_audio
+from ._scoretone import _float_samples, _save_audio
 
 
-def save_audio(path, samples, normalize=False):
+_Samples = typing.Union["_scoretone.Sound", npt.ArrayLike]
+_Path = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
+def save_audio(path: _Path, samples: _Samples, normalize: bool = False) -> None:
     """Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, each sample
     scaled by 32767; a sample past -1 or 1 is written as -1 or 1, since 16-bit PCM holds no
     more, and a ClippingWarning says how many were and the peak. With `normalize`, the
@@ -33,10 +41,10 @@ def save_audio(path, samples, normalize=False):
             f"{clipped} of {floats.size} samples are past -1 or 1 (peak {peak:.6g}) and were "
             "clipped; save_audio(path, samples, normalize=True) or scoretone.mix scales them to "
             "peak 1", clipped, peak), stacklevel=2)
-    _save_audio(path, samples if isinstance(samples, Sound) else floats)
+    _save_audio(path, samples if isinstance(samples, _scoretone.Sound) else floats)
 
 
-def mix(*sounds):
+def mix(*sounds: _Samples) -> npt.NDArray[np.float32]:
     """The sum of `sounds` (Sounds or 1-D arrays of floats, as save_audio takes them), each
     starting at the first sample and of any length, scaled so that its peak is 1: a chord
     of notes that render_score or create_note gave. A float32 array; empty for no sounds."""
@@ -47,7 +55,7 @@ def mix(*sounds):
     return _at_peak_one(total)
 
 
-def _at_peak_one(samples):
+def _at_peak_one(samples: npt.NDArray[np.floating]) -> npt.NDArray[np.float32]:
     """`samples` as float32 scaled so that the largest magnitude is 1; as they are when all
     are 0. ValueError for an infinite sample, which no scale brings to 1."""
     magnitudes = np.abs(samples)

@@ -3,6 +3,7 @@ failure; str() of each is the message as the libraries and score2wav word it."""
 
 import errno as errnos
 import os
+import typing
 
 # How much of a score text given as a path a message quotes.
 QUOTED_TEXT = 40
@@ -54,7 +55,8 @@ class ClippingWarning(UserWarning):
 
     __module__ = "scoretone"
 
-    def __init__(self, message, clipped=None, peak=None):
+    def __init__(self, message: str, clipped: typing.Optional[int] = None,
+                 peak: typing.Optional[float] = None) -> None:
         super().__init__(message)
         self.clipped = clipped
         self.peak = peak

@@ -5,10 +5,13 @@ import base64
 import html
 import os
 import tempfile
+import typing
 
 import numpy as np
+import numpy.typing as npt
 
 from ._flac import flac_file
+from . import _scoretone
 from ._scoretone import SAMPLE_RATE, _float_samples, _save_audio
 from ._wav import read_wav
 
@@ -19,7 +22,7 @@ PAGE_BYTES = 16_000_000
 _PLAYER_BYTES = PAGE_BYTES * 3 // 4 - 4096  # of FLAC, leaving room for the HTML around it
 
 
-def _pcm16(samples):
+def _pcm16(samples: npt.NDArray[np.float32]) -> npt.NDArray[np.int16]:
     """The 16-bit PCM that save_audio writes of `samples` (float32, 1-D)."""
     with tempfile.TemporaryDirectory(prefix="scoretone-") as folder:
         path = os.path.join(folder, "sound.wav")
@@ -27,7 +30,7 @@ def _pcm16(samples):
         return np.frombuffer(read_wav(path)[4], dtype="<i2")
 
 
-def _time(samples, rate):
+def _time(samples: int, rate: int) -> str:
     seconds = int(samples // rate)
     return f"{seconds // 60}:{seconds % 60:02d}"
 
@@ -39,22 +42,22 @@ class Audio:
     lossless FLAC file in the page; of a sound whose file would make the page larger than
     PAGE_BYTES it holds the first part, and says so under it."""
 
-    def __init__(self, samples, rate=SAMPLE_RATE):
+    def __init__(self, samples: typing.Union["_scoretone.Sound", npt.ArrayLike], rate: int = SAMPLE_RATE) -> None:
         array = np.asarray(samples)
-        channels = [array[:, 0], array[:, 1]] if array.ndim == 2 and array.shape[1] == 2 else [
-            samples]
+        channels: typing.List[typing.Union["_scoretone.Sound", npt.ArrayLike]] = (
+            [array[:, 0], array[:, 1]] if array.ndim == 2 and array.shape[1] == 2 else [samples])
         self.channels = [np.array(_float_samples("samples", channel), dtype=np.float32)
                          for channel in channels]
         self.rate = int(rate)
 
-    def __len__(self):
+    def __len__(self) -> int:
         return self.channels[0].size
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         return (f"<scoretone.Audio: {len(self)} samples, {len(self) / self.rate:.6g} s, "
                 f"{len(self.channels)} channel{'s' if len(self.channels) > 1 else ''}>")
 
-    def _repr_html_(self):
+    def _repr_html_(self) -> str:
         # A FLAC file takes at least a bit a sample: more than this never fits.
         most = _PLAYER_BYTES * 8 // len(self.channels)
         pcm = np.stack([_pcm16(channel[:most]) for channel in self.channels], axis=1)

@@ -1,14 +1,24 @@
 """Score, the named tuple of three int32 arrays in which the package hands scores out and
 takes them in, with the lines and path that the reader read them from."""
 
-import collections
+import typing
 
 import numpy as np
+import numpy.typing as npt
 
-_Fields = collections.namedtuple("Score", ("notes", "heights", "durations"), module="scoretone")
+if typing.TYPE_CHECKING:
+    from ._notebook import Audio
+
+_Int32s = npt.NDArray[np.int32]
 
 
-def _int32_entries(name, values):
+class _Fields(typing.NamedTuple):
+    notes: _Int32s
+    heights: _Int32s
+    durations: _Int32s
+
+
+def _int32_entries(name: str, values: npt.ArrayLike) -> _Int32s:
     """`values`, the list `name` of a Score, as a 1-D int32 array: the array itself when it is
     one, else its entries converted one by one, each refused by its list and index when it
     is no integer that an int32 holds ("notes[2] must be an integer, got float")."""
@@ -28,26 +38,26 @@ class Score(_Fields):
     """
 
     __module__ = "scoretone"  # where users and pickle find it
-    lines = None
-    path = None
+    lines: typing.Optional[_Int32s] = None
+    path: typing.Optional[str] = None
 
-    def __new__(cls, notes, heights, durations, *, lines=None, path=None):
+    def __new__(cls, notes: npt.ArrayLike, heights: npt.ArrayLike, durations: npt.ArrayLike, *,
+                lines: typing.Optional[npt.ArrayLike] = None,
+                path: typing.Optional[str] = None) -> "Score":
         score = super().__new__(cls, *(_int32_entries(name, values) for name, values in
                                        zip(cls._fields, (notes, heights, durations))))
         score.lines = None if lines is None else _int32_entries("lines", lines)
         score.path = path
         return score
 
-    @classmethod
-    def _make(cls, iterable):
-        return cls(*iterable)
-
-    def _replace(self, **fields):
+    def _replace(self, **fields: npt.ArrayLike) -> "Score":
         """As a named tuple's, keeping the lines and path."""
-        return type(self)(*map(fields.pop, self._fields, self), lines=self.lines,
-                          path=self.path, **fields)
+        values: typing.List[npt.ArrayLike] = [fields.pop(name, value)
+                                              for name, value in zip(self._fields, self)]
+        return type(self)(*values, lines=self.lines, path=self.path, **fields)
 
-    def play(self, unit=None, harmonics=None, jobs=None):
+    def play(self, unit: typing.Optional[float] = None, harmonics: typing.Optional[int] = None,
+             jobs: typing.Optional[int] = None) -> "Audio":
         """An Audio player, for notebooks, of render_score(self, unit, harmonics, jobs);
         None for unit or harmonics is the default of render_score."""
         from . import _notebook, _scoretone

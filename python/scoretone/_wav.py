@@ -2,8 +2,10 @@
 
 import os
 import struct
+import typing
 
 import numpy as np
+import numpy.typing as npt
 
 from ._errors import FileError
 
@@ -82,7 +84,10 @@ def _refusal(data):
     return "it is no WAV file: it does not begin with RIFF....WAVE"
 
 
-def read_wav(path):
+_Path = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
+def read_wav(path: _Path) -> typing.Tuple[int, int, int, int, bytes]:
     """(format code, channels, rate, bits, the data chunk's whole frames) of the WAV file at
     `path`; ValueError naming the format for a file of any other, FileError for one that
     cannot be read."""
@@ -95,7 +100,7 @@ def read_wav(path):
     try:
         if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
             raise _Refused(_refusal(data))
-        chunks = {}
+        chunks: typing.Dict[bytes, bytes] = {}
         for chunk, body in _chunks(data):
             chunks.setdefault(chunk, body)
         if b"fmt " not in chunks or b"data" not in chunks:
@@ -109,7 +114,19 @@ def read_wav(path):
     return code, channels, rate, bits, body[:len(body) // frame * frame]
 
 
-def load_audio(path, with_rate=False):
+@typing.overload
+def load_audio(path: _Path, with_rate: typing.Literal[False] = False) -> npt.NDArray[np.float32]:
+    ...
+
+
+@typing.overload
+def load_audio(path: _Path,
+               with_rate: typing.Literal[True]) -> typing.Tuple[npt.NDArray[np.float32], int]:
+    ...
+
+
+def load_audio(path: _Path, with_rate: bool = False) -> typing.Union[
+        npt.NDArray[np.float32], typing.Tuple[npt.NDArray[np.float32], int]]:
     """The samples of the WAV file at `path` (str, bytes or os.PathLike) as a float32 array:
     mono as a 1-D array, stereo as an (n, 2) array. Integer PCM of 8, 16, 24 or 32 bits is
     divided by its largest positive value (16-bit: pcm / 32767, so that save_audio writes a

@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "errors.h"
+#include "signatures.h"
 
 namespace scoretone_python {
 
@@ -77,11 +78,15 @@ std::vector<int> entries_of(const char* list, const py::handle& sequence) {
 
 void bind_score_tuple(py::module_& m) {
     score_type = py::object(py::module_::import("scoretone._score").attr("Score")).release().ptr();
-    m.add_object("Score", py::handle(score_type));
-    m.def("_score_entries", [](const std::string& list, const py::handle& sequence) {
-        const std::vector<int> entries = entries_of(list.c_str(), sequence);
-        return array_owning(std::vector<std::int32_t>(entries.begin(), entries.end()));
-    });
+    define(
+        m, "_score_entries",
+        [](const std::string& list, const py::handle& sequence) {
+            const std::vector<int> entries = entries_of(list.c_str(), sequence);
+            return array_owning(std::vector<std::int32_t>(entries.begin(), entries.end()));
+        },
+        "The entries of `sequence`, the list `list` of a Score, as an int32 array, each refused "
+        "by its list and index when it is no integer that an int32 holds.",
+        py::arg("list"), py::arg("sequence"));
 }
 
 py::object score_tuple(scoretone::Score&& score) {
