@@ -1,6 +1,5 @@
 """Samples to WAV files: save_audio, which says when it clips, and mix."""
 
-import os
 import typing
 import warnings
 
@@ -10,13 +9,13 @@ import numpy.typing as npt
 from . import _scoretone
 from ._errors import ClippingWarning
 from ._scoretone import _float_samples, _save_audio
+from ._wav import Path
 
 
 _Samples = typing.Union["_scoretone.Sound", npt.ArrayLike]
-_Path = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
-def save_audio(path: _Path, samples: _Samples, normalize: bool = False) -> None:
+def save_audio(path: Path, samples: _Samples, normalize: bool = False) -> None:
     """Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz, each sample
     scaled by 32767; a sample past -1 or 1 is written as -1 or 1, since 16-bit PCM holds no
     more, and a ClippingWarning says how many were and the peak. With `normalize`, the

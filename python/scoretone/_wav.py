@@ -84,10 +84,11 @@ def _refusal(data):
     return "it is no WAV file: it does not begin with RIFF....WAVE"
 
 
-_Path = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+# A path as every function of the package takes it.
+Path = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
-def read_wav(path: _Path) -> typing.Tuple[int, int, int, int, bytes]:
+def read_wav(path: Path) -> typing.Tuple[int, int, int, int, bytes]:
     """(format code, channels, rate, bits, the data chunk's whole frames) of the WAV file at
     `path`; ValueError naming the format for a file of any other, FileError for one that
     cannot be read."""
@@ -115,17 +116,17 @@ def read_wav(path: _Path) -> typing.Tuple[int, int, int, int, bytes]:
 
 
 @typing.overload
-def load_audio(path: _Path, with_rate: typing.Literal[False] = False) -> npt.NDArray[np.float32]:
+def load_audio(path: Path, with_rate: typing.Literal[False] = False) -> npt.NDArray[np.float32]:
     ...
 
 
 @typing.overload
-def load_audio(path: _Path,
+def load_audio(path: Path,
                with_rate: typing.Literal[True]) -> typing.Tuple[npt.NDArray[np.float32], int]:
     ...
 
 
-def load_audio(path: _Path, with_rate: bool = False) -> typing.Union[
+def load_audio(path: Path, with_rate: bool = False) -> typing.Union[
         npt.NDArray[np.float32], typing.Tuple[npt.NDArray[np.float32], int]]:
     """The samples of the WAV file at `path` (str, bytes or os.PathLike) as a float32 array:
     mono as a 1-D array, stereo as an (n, 2) array. Integer PCM of 8, 16, 24 or 32 bits is
