@@ -1,7 +1,7 @@
 """FLAC files of 16-bit PCM, for players that take a compressed file: frames of 4096
-samples, each channel predicted by the best of the fixed predictors of orders 0 to 4 and
-its residual Rice coded with one parameter a frame. Lossless, and worked on whole arrays
-with NumPy rather than sample by sample."""
+samples, each channel predicted by the best of the fixed predictors of orders 0 to 4 and a
+linear predictor of order 12, and its residual Rice coded with one parameter a frame.
+Lossless, and worked on whole arrays with NumPy rather than sample by sample."""
 
 import functools
 import hashlib
@@ -10,7 +10,9 @@ import numpy as np
 
 BLOCK = 4096
 _BLOCK_CODE = 12  # 4096 samples, by the frame header's table
-_MAX_ORDER = 4
+_MAX_ORDER = 4  # of the fixed predictors
+_LPC_ORDER = 12
+_LPC_PRECISION = 15  # bits of a quantised coefficient
 _RICE_ESCAPE = 31  # of the 5-bit parameter, which this writer never uses
 # The frame header's codes of common rates; any other rate is read from STREAMINFO.
 _RATE_CODES = {88200: 1, 176400: 2, 192000: 3, 8000: 4, 16000: 5, 22050: 6, 24000: 7,
@@ -86,13 +88,46 @@ def _frame_header(number, length, rate, channels):
     return header + bytes([_crc8(header)])
 
 
-def _residuals(blocks):
+def _fixed_residuals(blocks):
     """The residual of each fixed predictor, order by order: its order-th difference."""
     residual = blocks
     yield residual
     for _ in range(min(_MAX_ORDER, blocks.shape[1] - 1)):
         residual = residual[:, 1:] - residual[:, :-1]
         yield residual
+
+
+def _lpc(blocks):
+    """The linear predictor of _LPC_ORDER for each row of `blocks`, from its autocorrelation
+    by Levinson and Durbin's recursion, its coefficients quantised to _LPC_PRECISION bits
+    with a shift: (coefficients (R, order) int64, shifts (R,), residuals (R, L - order))."""
+    rows, length = blocks.shape
+    samples = blocks.astype(np.float64) * np.hanning(length + 2)[1:-1]  # edges tapered
+    correlation = np.stack([(samples[:, lag:] * samples[:, :length - lag]).sum(axis=1)
+                            for lag in range(_LPC_ORDER + 1)], axis=1)
+    correlation[:, 0] *= 1 + 1e-9  # a little noise keeps the recursion stable
+    coefficients = np.zeros((rows, _LPC_ORDER))
+    error = correlation[:, 0].copy()
+    live = error > 0
+    for order in range(_LPC_ORDER):
+        reflection = np.zeros(rows)
+        reflection[live] = (correlation[live, order + 1] - (coefficients[live, :order] *
+                            correlation[live, order:0:-1]).sum(axis=1)) / error[live]
+        previous = coefficients[:, :order].copy()
+        coefficients[:, :order] = previous - reflection[:, None] * previous[:, ::-1]
+        coefficients[:, order] = reflection
+        error *= 1 - reflection ** 2
+        live &= error > 0
+    largest = np.abs(coefficients).max(axis=1)
+    limit = (1 << (_LPC_PRECISION - 1)) - 1
+    shift = np.floor(np.log2(limit / np.maximum(largest, 2.0 ** -15))).astype(np.int64)
+    shift = np.clip(shift, 0, 15)
+    quantised = np.clip(np.round(coefficients * (2.0 ** shift)[:, None]), -limit, limit).astype(
+        np.int64)
+    prediction = np.zeros((rows, length - _LPC_ORDER), dtype=np.int64)
+    for lag in range(_LPC_ORDER):
+        prediction += quantised[:, [lag]] * blocks[:, _LPC_ORDER - 1 - lag:length - 1 - lag]
+    return quantised, shift, blocks[:, _LPC_ORDER:] - (prediction >> shift[:, None])
 
 
 def _rice_parameter(folded):
@@ -106,41 +141,58 @@ def _rice_parameter(folded):
     return candidates[np.arange(len(folded)), costs.argmin(axis=1)]
 
 
+class _Fields:
+    """Fields of a bit stream laid out in sample slots: each row a subframe, each slot one
+    of its samples. A slot holds a prefix (headers, `prefix_width` bits of `fields` at
+    offsets in it), then `zeros` zero bits, then `value` in `width` bits: a warm-up sample
+    or a Rice code."""
+
+    def __init__(self, shape):
+        self.prefix_width = np.zeros(shape, dtype=np.int64)
+        self.zeros = np.zeros(shape, dtype=np.int64)
+        self.value = np.zeros(shape, dtype=np.int64)
+        self.width = np.zeros(shape, dtype=np.int64)
+        self.fields = []  # (rows, slots, offsets, values, widths)
+
+    def add_prefix(self, rows, slot, parts):
+        """Appends `parts`, (values, width) of each of `rows`, to the prefix of `slot`."""
+        for values, width in parts:
+            self.fields.append((rows, slot, self.prefix_width[rows, slot].copy(),
+                                values & ((1 << width) - 1), np.full(rows.size, width)))
+            self.prefix_width[rows, slot] += width
+
+
 def _subframes(blocks):
     """The fields of one subframe a row of `blocks` (int64 samples, each row a channel of a
-    frame): per sample slot a prefix (the subframe's header before slot 0, the residual's
-    before the first residual), then a run of zeros and a value, each a (values, widths)
-    pair of arrays of the blocks' shape."""
+    frame), each by the predictor of fewest residual bits: a fixed one or the LPC."""
     rows, length = blocks.shape
-    residuals = list(_residuals(blocks))
-    order = np.argmin(np.stack([np.abs(r).sum(axis=1) for r in residuals], axis=1), axis=1)
-    value = blocks.copy()  # warm-up samples, 16-bit two's complement
-    width = np.full(blocks.shape, 16, dtype=np.int64)
-    zeros = np.zeros(blocks.shape, dtype=np.int64)
-    parameter = np.zeros(rows, dtype=np.int64)
-    for chosen, residual in enumerate(residuals):
-        picked = np.flatnonzero(order == chosen)
+    candidates = [(0x10 | (order << 1), order, residual, []) for order, residual in
+                  enumerate(_fixed_residuals(blocks))]  # type FIXED of the order
+    if length > 2 * _LPC_ORDER:
+        quantised, shift, residual = _lpc(blocks)
+        header = [(np.full(rows, _LPC_PRECISION - 1), 4), (shift, 5)]
+        header += [(quantised[:, lag], _LPC_PRECISION) for lag in range(_LPC_ORDER)]
+        candidates.append((0x40 | ((_LPC_ORDER - 1) << 1), _LPC_ORDER, residual, header))  # LPC
+    choice = np.argmin(np.stack([np.abs(c[2]).sum(axis=1) for c in candidates], axis=1), axis=1)
+    fields = _Fields(blocks.shape)
+    fields.value[:] = blocks  # the warm-up samples, 16-bit two's complement
+    fields.width[:] = 16
+    fields.value &= 0xFFFF
+    for chosen, (kind, order, residual, header) in enumerate(candidates):
+        picked = np.flatnonzero(choice == chosen)
         if picked.size == 0:
             continue
         signed = residual[picked]
         folded = np.where(signed >= 0, signed << 1, ((-signed) << 1) - 1)
-        k = _rice_parameter(folded)
-        parameter[picked] = k
-        quotient = folded >> k[:, None]
-        value[picked, chosen:] = (1 << k[:, None]) | (folded & ((1 << k[:, None]) - 1))
-        width[picked, chosen:] = k[:, None] + 1
-        zeros[picked, chosen:] = quotient
-    value[width == 16] &= 0xFFFF
-    prefix = np.zeros(blocks.shape, dtype=np.int64)
-    prefix_width = np.zeros(blocks.shape, dtype=np.int64)
-    header = 0x10 | (order << 1)  # type FIXED of the order, no wasted bits
-    coding = (0b01 << 9) | parameter  # Rice with a 5-bit parameter, one partition
-    index = np.arange(rows)
-    prefix[index, order] = coding
-    prefix_width[index, order] = 11
-    prefix[:, 0] |= header << prefix_width[:, 0]
-    prefix_width[:, 0] += 8
-    return (prefix, prefix_width), zeros, (value, width)
+        k = _rice_parameter(folded)[:, None]
+        fields.value[picked, order:] = (1 << k) | (folded & ((1 << k) - 1))
+        fields.width[picked, order:] = k + 1
+        fields.zeros[picked, order:] = folded >> k
+        fields.add_prefix(picked, 0, [(np.full(picked.size, kind), 8)])  # no wasted bits
+        # Rice with a 5-bit parameter, one partition.
+        fields.add_prefix(picked, order, [(values[picked], width) for values, width in header]
+                          + [((0b01 << 9) | k[:, 0], 11)])
+    return fields
 
 
 def _place(words, position, values, widths):
@@ -162,17 +214,18 @@ def _frame_bodies(channels):
     """The subframes of every frame, each frame's padded to whole bytes, for `channels`
     (C, F, L) int64: channel c of frame f is channels[c, f]."""
     count, frames, length = channels.shape
-    blocks = channels.transpose(1, 0, 2).reshape(frames * count, length)
-    (prefix, prefix_width), zeros, (value, width) = _subframes(blocks)
-    slot_bits = prefix_width + zeros + width
+    fields = _subframes(channels.transpose(1, 0, 2).reshape(frames * count, length))
+    slot_bits = fields.prefix_width + fields.zeros + fields.width
     row_bits = slot_bits.sum(axis=1).reshape(frames, count)
     frame_bytes = (row_bits.sum(axis=1) + 7) // 8
     frame_start = np.concatenate(([0], np.cumsum(frame_bytes)[:-1])) * 8
     row_start = frame_start[:, None] + np.cumsum(row_bits, axis=1) - row_bits
     slot_start = row_start.reshape(-1, 1) + np.cumsum(slot_bits, axis=1) - slot_bits
     words = np.zeros((int(frame_bytes.sum()) + 3) // 4 + 1, dtype=np.float64)
-    _place(words, slot_start.ravel(), prefix.ravel(), prefix_width.ravel())
-    _place(words, (slot_start + prefix_width + zeros).ravel(), value.ravel(), width.ravel())
+    for rows, slot, offsets, values, widths in fields.fields:
+        _place(words, slot_start[rows, slot] + offsets, values, widths)
+    _place(words, (slot_start + fields.prefix_width + fields.zeros).ravel(),
+           fields.value.ravel(), fields.width.ravel())
     stream = words.astype(">u4").tobytes()
     offsets = np.concatenate(([0], np.cumsum(frame_bytes)))
     return [stream[offsets[i]:offsets[i + 1]] for i in range(frames)]

@@ -1,6 +1,6 @@
 """A reader of the FLAC files that the package writes, from the format itself: STREAMINFO,
-frames of fixed-predictor or verbatim subframes with Rice-coded residuals, and both CRCs
-checked. Slow, bit by bit: for test sounds of seconds."""
+frames of fixed-predictor, LPC or verbatim subframes with Rice-coded residuals, and both
+CRCs checked. Slow, bit by bit: for test sounds of seconds."""
 
 import hashlib
 
@@ -77,9 +77,19 @@ def read_flac(data):
             if kind == 1:
                 samples += [bits.signed(16) for _ in range(size)]
                 continue
-            assert kind & 0b111000 == 0b001000
-            order = kind & 7
-            warm = [bits.signed(16) for _ in range(order)]
+            if kind & 0b100000:  # LPC
+                order = (kind & 0b11111) + 1
+                warm = [bits.signed(16) for _ in range(order)]
+                precision = bits.read(4) + 1
+                shift = bits.signed(5)
+                coefficients = [bits.signed(precision) for _ in range(order)]
+            else:
+                assert kind & 0b111000 == 0b001000
+                order = kind & 7
+                warm = [bits.signed(16) for _ in range(order)]
+                shift = 0
+                coefficients = {0: [], 1: [1], 2: [2, -1], 3: [3, -3, 1],
+                                4: [4, -6, 4, -1]}[order]
             method, partitions = bits.read(2), bits.read(4)
             assert partitions == 0 and method in (0, 1)
             k = bits.read(5 if method else 4)
@@ -88,10 +98,9 @@ def read_flac(data):
                 folded = (bits.unary() << k) | bits.read(k)
                 residual.append(folded >> 1 if folded % 2 == 0 else -((folded + 1) >> 1))
             signal = list(warm)
-            coefficients = {0: [], 1: [1], 2: [2, -1], 3: [3, -3, 1], 4: [4, -6, 4, -1]}[order]
             for r in residual:
                 prediction = sum(c * signal[-1 - i] for i, c in enumerate(coefficients))
-                signal.append(prediction + r)
+                signal.append((prediction >> shift) + r)
             samples += signal
         bits.align()
         assert bits.read(16) == crc(data[start:bits.position // 8 - 2], 0x8005, 16)

@@ -199,9 +199,9 @@ def test_a_player_plays_the_pcm_that_save_audio_writes(tmp_path):
 
 
 def test_a_long_sound_plays_in_a_page_of_at_most_16_mb(monkeypatch):
-    # Five and a half minutes of a chord: 32 MB of a WAV file as base64.
+    # Six minutes of a chord: 42 MB of a WAV file as base64.
     note = scoretone.render_score(scoretone.Score([0, 4, 7], [4, 4, 4], [8, 8, 8]))
-    long = np.tile(note * 0.3, 330 * 44100 // note.size)
+    long = np.tile(note * 0.9, 6 * 60 * 44100 // note.size)
     page = scoretone.Audio(long)._repr_html_()
     assert len(page) <= scoretone._notebook.PAGE_BYTES and page.endswith("</audio>")
     # Past the page's size, the player holds the first frames and says so.
@@ -210,6 +210,6 @@ def test_a_long_sound_plays_in_a_page_of_at_most_16_mb(monkeypatch):
     player, note_text = page.split("</audio>")
     data = base64.b64decode(re.search(r"base64,([^\"]+)", player).group(1))
     assert len(data) <= 40_000
-    assert re.fullmatch(r"<p>&lt;scoretone.Audio: \d+ samples, 330 s, 1 channel&gt;: the player "
-                        r"holds its first 0:0\d of 5:30, since a notebook page holds at most 16 MB "
+    assert re.fullmatch(r"<p>&lt;scoretone.Audio: \d+ samples, 360 s, 1 channel&gt;: the player "
+                        r"holds its first 0:0\d of 6:00, since a notebook page holds at most 16 MB "
                         r"of it; save_audio\(\) the whole sound and open the file.</p>", note_text)
