@@ -15,6 +15,7 @@ _LPC_ORDER = 12
 _LPC_PRECISION = 15  # bits of a quantised coefficient
 _RICE_ESCAPE = 31  # of the 5-bit parameter, which this writer never uses
 # The frame header's codes of common rates; any other rate is read from STREAMINFO.
+MAX_RATE = (1 << 20) - 1  # what STREAMINFO holds
 _RATE_CODES = {88200: 1, 176400: 2, 192000: 3, 8000: 4, 16000: 5, 22050: 6, 24000: 7,
                32000: 8, 44100: 9, 48000: 10, 96000: 11}
 

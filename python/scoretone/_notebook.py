@@ -10,7 +10,7 @@ import typing
 import numpy as np
 import numpy.typing as npt
 
-from ._flac import flac_file
+from ._flac import MAX_RATE, flac_file
 from . import _scoretone
 from ._scoretone import SAMPLE_RATE, _float_samples, _save_audio
 from ._wav import read_wav
@@ -48,6 +48,8 @@ class Audio:
             [array[:, 0], array[:, 1]] if array.ndim == 2 and array.shape[1] == 2 else [samples])
         self.channels = [np.array(_float_samples("samples", channel), dtype=np.float32)
                          for channel in channels]
+        if not 1 <= rate <= MAX_RATE:
+            raise ValueError(f"rate must be from 1 to {MAX_RATE} samples a second, got {rate}")
         self.rate = int(rate)
 
     def __len__(self) -> int:

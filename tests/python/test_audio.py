@@ -193,6 +193,8 @@ def test_a_player_plays_the_pcm_that_save_audio_writes(tmp_path):
         decoded, decoded_rate, total = played(page)
         assert (decoded_rate, total) == (rate, channels[0].size)
         assert all(np.array_equal(got, want) for got, want in zip(decoded, channels))
+    with pytest.raises(ValueError, match="^rate must be from 1 to 1048575 samples a second"):
+        scoretone.Audio(rendered, rate=0)
     decoded, _, _ = played(scoretone.Audio(stereo)._repr_html_())
     assert np.array_equal(decoded[0], pcm["score"])
     assert np.array_equal(decoded[1], pcm["right"])

@@ -22,6 +22,6 @@ louder: npt.NDArray[np.float32] = samples * np.float32(2)
 settings = scoretone.check_settings(unit="0.5", jobs=2)
 player = score.play(unit=settings.unit)
 try:
-    scoretone.Note.from_name("c")
+    scoretone.parse_score_text("c 4 1\n")
 except scoretone.ScoreError as error:
     hint: Optional[str] = error.hint
