@@ -23,6 +23,9 @@ TEST(Hints, FollowTheReadersMessages) {
         {"B# 4 2 # high\n", "Line 1: " + format + "\"B\"",
          "B# is no note name, since its \"#\" begins a comment: write C"},
         {"c 4 1\n", "Line 1: unknown note \"c\"", lower + "C"},
+        {"a 4 1\n", "Line 1: unknown note \"a\"", lower + "A"},
+        {"g 4 1\n", "Line 1: unknown note \"g\"", lower + "G"},
+        {"\tc# 4 1\n", "Line 1: " + format + "\"\tc\"", lower + "C#"},
         {"db 4 1\n", "Line 1: unknown note \"db\"", lower + "Db"},
         {"  f# 4 1\n", "Line 1: " + format + "\"  f\"", lower + "F#"},
         {"\xEF\xBB\xBF" "C 4 1\n", "Line 1: unknown note \"\xEF\xBB\xBF" "C\"",
@@ -32,6 +35,10 @@ TEST(Hints, FollowTheReadersMessages) {
          "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
         {std::string("C 4 1\n\0" "D\0 \0" "4\0", 11), "Line 2: " + format + "\"",
          "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
+        // Big-endian, starting with an empty line: its first line is the mark and a zero.
+        {std::string("\xFE\xFF\0\n\0C\0 \0" "4\0 \0" "1\0\n", 16),
+         "Line 1: " + format + "\"\xFE\xFF",
+         "the file looks like UTF-16: scores are UTF-8 or ASCII text"},
         {"E\xC2\xA0" "4 2\n", "Line 1: " + format + "\"E\xC2\xA0" "4 2\"",
          "a no-break space (U+00A0) stands where a blank was meant: type a plain space"},
         {"C 4 99999999999\n", "Line 1: " + format + "\"C 4 99999999999\"", "the duration" + too_large},
@@ -40,6 +47,8 @@ TEST(Hints, FollowTheReadersMessages) {
         {"E\n", "Line 1: " + format + "\"E\"", ""},
         {"C 4\n", "Line 1: " + format + "\"C 4\"", ""},
         {"H 4 1\n", "Line 1: unknown note \"H\"", ""},
+        {"h 4 1\n", "Line 1: unknown note \"h\"", ""},
+        {"C#\n", "Line 1: " + format + "\"C#\"", ""},
         {std::string("C\0 4 1\n", 7), "Line 1: unknown note \"C", ""},
         {"C 9 1\n", "Line 1: height 9 out of range [0, 8]", ""},
     };
@@ -70,6 +79,11 @@ TEST(Warnings, NameTheTextThatFollowsADuration) {
                             "Line 8: \"C 2\" after the duration is ignored",
                         }));
     EXPECT_TRUE(scoretone::parse_score("C 4 1\r\nD 4 2 # x\n").warnings.empty());
+    // A CR LF score: the ignored text ends before its blanks, tab and CR alike.
+    const scoretone::Score crlf = scoretone::parse_score("C 4 1 x\t\r\nD 4 1 y z \r\n");
+    ASSERT_EQ(crlf.warnings.size(), 2u);
+    EXPECT_EQ(crlf.warnings[0].ignored, "x");
+    EXPECT_EQ(crlf.warnings[1].ignored, "y z");
 }
 
 }  // namespace
