@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -61,8 +63,50 @@ TEST(SharedRender, RefusesRenderingsOfTheWrongShape) {
     scoretone::MemorySink sink;
     renderings[1].pop_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+    renderings[1].insert(renderings[1].end(), {0, 0, 0});
+    EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
     renderings.pop_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+}
+
+// Distinct notes are dealt longest first, each to the worker with the fewest samples so far,
+// so that the shares balance by samples, not by notes; there are never more shares than
+// distinct notes, none empty, and each share keeps the notes' order of first use.
+TEST(SharedRender, DealsTheLongestNotesFirstToTheLeastLoaded) {
+    struct Case {
+        std::vector<std::int32_t> durations;  // of distinct notes, in units
+        unsigned workers;
+        std::vector<std::int32_t> units;  // each share's units, in order of size
+    };
+    const Case cases[] = {
+        {{1, 1, 2}, 2, {2, 2}},
+        {{1, 1, 1}, 8, {1, 1, 1}},
+        {{8, 1, 1, 1, 1, 1, 1, 1, 1}, 2, {8, 8}},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 8}, 2, {8, 8}},
+        {{3, 3, 2, 2, 2}, 2, {5, 7}},  // dealt greedily, not searched for the best
+    };
+    for (const Case& c : cases) {
+        scoretone::Score score;
+        for (std::size_t i = 0; i < c.durations.size(); ++i) {
+            score.notes.push_back(static_cast<Note>(i % 12));
+            score.heights.push_back(4);
+            score.durations.push_back(c.durations[i]);
+        }
+        const SharedRender render = shared(score, {0.01f, 1}, c.workers);
+        std::vector<std::int32_t> units;
+        for (unsigned worker = 0; worker < render.workers(); ++worker) {
+            const std::vector<std::size_t>& share = render.share(worker);
+            EXPECT_FALSE(share.empty());
+            EXPECT_TRUE(std::is_sorted(share.begin(), share.end())) << worker;
+            std::int32_t sum = 0;
+            for (const std::size_t number : share) {
+                sum += score.durations[number];
+            }
+            units.push_back(sum);
+        }
+        std::sort(units.begin(), units.end());
+        EXPECT_EQ(units, c.units) << c.durations.size() << " notes, " << c.workers << " workers";
+    }
 }
 
 }  // namespace
