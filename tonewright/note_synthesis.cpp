@@ -61,11 +61,13 @@ template <bool find_peak>
     return peak;
 }
 
-// One partial's pass over the whole sound, a piece at a time with `between_pieces` called
-// before each piece; the peak as add_partial finds it.
+// One partial's pass over the whole sound, in pieces of at most piece_samples, with
+// `between_pieces` called before a piece once piece_samples have been summed since its
+// last call (`since_call`, kept across the passes: a short note's passes are not cut, and
+// a tiny note's take no call at all); the peak as add_partial finds it.
 template <bool find_peak>
 float add_partial_in_pieces(std::vector<float>& sound, float frequency, int h,
-                            const BetweenPieces& between_pieces) {
+                            const BetweenPieces& between_pieces, int& since_call) {
     const int n = static_cast<int>(sound.size());
     if (!between_pieces) {
         return add_partial<find_peak>(sound, frequency, h, 0, n, 0.0f);
@@ -73,8 +75,12 @@ float add_partial_in_pieces(std::vector<float>& sound, float frequency, int h,
     float peak = 0.0f;
     for (int begin = 0; begin < n;) {
         const int end = begin + std::min(piece_samples, n - begin);
-        between_pieces();
+        if (since_call >= piece_samples) {
+            between_pieces();
+            since_call = 0;
+        }
         peak = add_partial<find_peak>(sound, frequency, h, begin, end, peak);
+        since_call += end - begin;
         begin = end;
     }
     return peak;
@@ -88,11 +94,12 @@ float add_partials(std::vector<float>& sound, float frequency, int harmonics,
     if (harmonics < 1 || sound.empty()) {
         return 0.0f;
     }
+    int since_call = 0;
     // Stopping short of the last partial keeps h within int even when harmonics is INT_MAX.
     for (int h = 1; h < harmonics; ++h) {
-        add_partial_in_pieces<false>(sound, frequency, h, between_pieces);
+        add_partial_in_pieces<false>(sound, frequency, h, between_pieces, since_call);
     }
-    return add_partial_in_pieces<true>(sound, frequency, harmonics, between_pieces);
+    return add_partial_in_pieces<true>(sound, frequency, harmonics, between_pieces, since_call);
 }
 
 // Divides every sample by the peak, so that the loudest become exactly 1 in magnitude (a

@@ -11,8 +11,8 @@
 
 namespace note_synthesis {
 
-// Called before every piece of piece_samples samples of every partial's pass, at most a few
-// hundred microseconds of work apart; what it throws ends the rendering and passes through.
+// Called between pieces of the work, once every piece_samples samples summed, at most a few
+// hundred microseconds apart; what it throws ends the rendering and passes through.
 using BetweenPieces = std::function<void()>;
 constexpr int piece_samples = 1 << 16;
 

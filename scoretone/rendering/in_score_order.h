@@ -78,20 +78,20 @@ void render_in_score_order(const Score& score, const RenderSettings& settings,
     }
     const auto render_task = [&](std::size_t task, const std::function<void()>& between_notes) {
         std::vector<Rendered>& slot = in_flight[task % in_flight.size()];
+        // A stop heard inside a note ends the task; any other failure is the note's.
+        bool stopped = false;
+        const std::function<void()> inside_note = [&between_notes, &stopped] {
+            try {
+                between_notes();
+            } catch (...) {
+                stopped = true;
+                throw;
+            }
+        };
         for (std::size_t number = plan.task_begin(task); number < plan.task_begin(task + 1);
              ++number) {
             between_notes();
             Rendered& rendered = slot[number - plan.task_begin(task)];
-            // A stop heard inside the note ends the task; any other failure is the note's.
-            bool stopped = false;
-            const std::function<void()> inside_note = [&between_notes, &stopped] {
-                try {
-                    between_notes();
-                } catch (...) {
-                    stopped = true;
-                    throw;
-                }
-            };
             try {
                 rendered.piece =
                     make(note_request(score, distinct.first_use[number], settings), inside_note);
