@@ -1,8 +1,9 @@
 // The public functions of the library that write files: a WAV file replaced only once
 // complete, and score2wav's whole conversion.
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "pipeline/own_score.h"
 #include "pipeline/pipeline.h"
 #include "rules/checks.h"
+#include "vocabulary/ending_signals.h"
 
 namespace scoretone {
 
@@ -41,7 +43,7 @@ const char* OutOfMemory::what() const noexcept {
 void write_wav(const Score& score, const Settings& settings, const std::string& path,
                const Hooks& hooks) {
     const Job job = job_of(settings);
-    Destination destination(path, hooks.temporary_files, hooks.interruption_point);
+    Destination destination(path, {}, hooks.interruption_point);
     stream_to_destination(score, job, destination, hooks);
 }
 
@@ -52,21 +54,26 @@ void save_sound(const std::vector<float>& sound, const std::string& path) {
     file.commit();
 }
 
+std::vector<int> ending_signals() {
+    return {std::begin(ending_signal_numbers), std::end(ending_signal_numbers)};
+}
+
 std::string standard_output_refusal(const std::string& wav_path) {
     return is_standard_output(wav_path) ? standard_output_refusal() : "";
 }
 
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
-                     const Settings& settings, const Hooks& hooks) {
+                     const Settings& settings, const Hooks& hooks,
+                     const TemporaryFiles& temporary_files) {
     const Job job = job_of(settings);
     refuse_own_score_as_output(score_path, wav_path);
     const ScoreSource source = source_of(score_path);
     const Score score = source.read();
-    const std::uint64_t samples = checked_length(score, job.render, &source);
+    const std::uint64_t samples = checked_length(score, job.render);
     if (hooks.checked) {
         hooks.checked(score.notes.size(), samples);
     }
-    Destination destination(wav_path, hooks.temporary_files, hooks.interruption_point);
+    Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {
         stream_to_destination(score, job, destination, hooks);
     } catch (const std::bad_alloc&) {

@@ -21,12 +21,6 @@ ScoreSource source_of(const std::string& path) {
     return path == "-" ? ScoreSource::standard_input() : ScoreSource::open(path);
 }
 
-Score read_named(const ScoreSource& source) {
-    Score score = source.read();
-    score.source = source.name();
-    return score;
-}
-
 std::vector<float> render_sound(const Score& score, const Job& job, const Hooks& hooks) {
     return render_score_in_parallel(score, job.render, job.jobs, hooks.notes_rendered,
                                     hooks.interruption_point);

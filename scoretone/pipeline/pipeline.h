@@ -24,9 +24,6 @@ Job job_of(const Settings& settings);
 // The source that a path names: "-" is standard input.
 ScoreSource source_of(const std::string& path);
 
-// The score that `source` holds (with each note's line), named as the source is.
-Score read_named(const ScoreSource& source);
-
 // The float samples of `score`: the distinct notes rendered once each on job.jobs threads,
 // one included, the very samples of render_score.
 std::vector<float> render_sound(const Score& score, const Job& job, const Hooks& hooks);

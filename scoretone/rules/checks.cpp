@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "rules/errors.h"
 #include "rules/score_length.h"
 
 namespace scoretone {
 
 namespace {
+
+using wav_format::max_wav_samples;
 
 // E.g. "2147483629 samples (48695.8 s)".
 std::string samples_and_seconds(std::uint64_t samples) {
@@ -23,16 +24,15 @@ std::string samples_and_seconds(std::uint64_t samples) {
     return text.str();
 }
 
-[[noreturn]] void no_sample_count(const Score& score, std::size_t index,
-                                  const ScoreSource* source) {
+[[noreturn]] void no_sample_count(const Score& score, std::size_t index) {
     const std::string reason =
         "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
-    const std::string& name = source ? source->name() : score.source;
     if (index < score.lines.size()) {
         const auto line = static_cast<std::size_t>(score.lines[index]);
-        throw ScoreError("Line " + std::to_string(line) + ": " + reason, name, line);
+        throw ScoreError("Line " + std::to_string(line) + ": " + reason, score.source, line);
     }
-    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
+    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, score.source,
+                     std::nullopt);
 }
 
 template <class Value>
@@ -51,15 +51,12 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 
 }  // namespace
 
-TooLong::~TooLong() = default;
-
-std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
-                             const ScoreSource* source) {
+std::uint64_t checked_length(const Score& score, const RenderSettings& settings) {
     std::uint64_t samples = 0;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const std::optional<std::int32_t> length = note_length(score, i, settings);
         if (!length) {
-            no_sample_count(score, i, source);
+            no_sample_count(score, i);
         }
         samples += static_cast<std::uint64_t>(*length);
     }
@@ -78,9 +75,9 @@ void check_score(const Score& score) {
                                     std::to_string(score.heights.size()) + " and " +
                                     std::to_string(score.durations.size()));
     }
-    check_entries("notes", score.notes, 0, 11);
+    check_entries("notes", score.notes, 0, pitch_classes - 1);
     check_entries("heights", score.heights, min_height, max_height);
-    check_entries("durations", score.durations, 1, INT32_MAX);
+    check_entries("durations", score.durations, min_duration, INT32_MAX);
 }
 
 }  // namespace scoretone

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
-
-#include <scoretone/scoretone.h>
 
 namespace scoretone {
 
