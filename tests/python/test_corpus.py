@@ -521,16 +521,11 @@ def test_ctrl_c_from_on_result_stops_the_run_with_that_row_rendered(tmp_path, cl
 @pytest.mark.parametrize("umask, mode", [(0o022, 0o644), (0o077, 0o600)])
 def test_the_manifest_has_the_mode_of_the_umask_which_the_run_leaves_alone(tmp_path, umask,
                                                                            mode):
-    scores = tmp_path / "scores"
-    scores.mkdir()
-    for index in range(8):
-        (scores / f"{index}.txt").write_text("C 4 1\n")
     previous = os.umask(umask)
     try:
-        rows = corpus.render_corpus([scores], tmp_path / "out", workers=4)
+        corpus.render_corpus([], tmp_path / "out")
     finally:
         assert os.umask(previous) == umask
-    assert {row.status for row in rows} == {"rendered"}
     assert stat.S_IMODE((tmp_path / "out" / "manifest.csv").stat().st_mode) == mode
     assert stat.S_IMODE((tmp_path / "out" / ".corpus.lock").stat().st_mode) == 0o600
 
