@@ -21,7 +21,7 @@ from .resume import NO_RECORD, Record, read_score, settings_text, wav_identity, 
 from .results import (FAILED, INTERRUPTED, MANIFEST, PENDING, RENDERED, SKIPPED, ClusterError,
                       CorpusInterrupted, ManifestError, Rows, ScoreResult, unfinished)
 from .signals import sigint_held, sigint_ignored
-from .threads import threads
+from .threads import Threads
 
 OnResult = typing.Optional[typing.Callable[[ScoreResult], None]]
 # The manifest is written again at most this often while the run goes on, so that a run
@@ -33,7 +33,7 @@ STALE_ENDING = ".stale"
 def _renderer(client: ClientSpec, workers: typing.Optional[int], dask: bool):
     """Threads of this process, unless a cluster is named or asked for."""
     if client is None and not dask:
-        return threads(workers)
+        return Threads(workers)
     return dask_cluster(client, workers)
 
 

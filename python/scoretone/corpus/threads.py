@@ -2,7 +2,6 @@
 Rendering releases the GIL, so the threads render side by side."""
 
 import concurrent.futures
-import contextlib
 import queue
 import threading
 import typing
@@ -10,12 +9,9 @@ import typing
 from .cluster import default_workers
 from .worker import Item, Outcome, render_batch
 
-# How often the thread that waits for batches looks for Ctrl-C.
-WAKE_SECONDS = 0.1
-
 
 class Completed:
-    """The futures added, each as it is done."""
+    """The futures added, each as it is done. Waiting for one hears Ctrl-C."""
 
     def __init__(self) -> None:
         self._done: "queue.SimpleQueue[concurrent.futures.Future]" = queue.SimpleQueue()
@@ -27,17 +23,15 @@ class Completed:
 
     def __iter__(self) -> typing.Iterator[concurrent.futures.Future]:
         while self._waiting:
-            try:
-                future = self._done.get(timeout=WAKE_SECONDS)
-            except queue.Empty:
-                continue
+            future = self._done.get()
             self._waiting -= 1
             yield future
 
 
 class Threads:
     """`workers` threads, each rendering one batch at a time. Leaving stops them: the
-    batches not begun are dropped, and each thread ends with the score it renders."""
+    batches not begun are dropped, each thread ends with the score it renders, and none is
+    left running."""
 
     def __init__(self, workers: typing.Optional[int]) -> None:
         self.threads = workers or default_workers()
@@ -73,15 +67,9 @@ class Threads:
         for future in futures:
             future.cancel()
 
-    def close(self) -> None:
+    def __enter__(self) -> "Threads":
+        return self
+
+    def __exit__(self, *error: object) -> None:
         self._stop.set()
         self._pool.shutdown(wait=True, cancel_futures=True)
-
-
-@contextlib.contextmanager
-def threads(workers: typing.Optional[int]) -> typing.Iterator[Threads]:
-    started = Threads(workers)
-    try:
-        yield started
-    finally:
-        started.close()
