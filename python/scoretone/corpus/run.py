@@ -72,6 +72,9 @@ class Run:
                 if sizes:
                     # Before any WAV file is replaced, so that no earlier row describes it.
                     self._save(PENDING, "")
+                    if self.manifest_error:
+                        with contextlib.suppress(OSError):
+                            os.unlink(self.manifest)
                     self._render_on(_renderer(client, workers, dask),
                                     client is not None or dask, sizes)
             except BaseException as error:
@@ -148,13 +151,14 @@ class Run:
         """The row of a score that failed. An earlier WAV file of it, no longer what the
         score makes, is moved aside to NAME.wav.stale."""
         job = self.jobs[index]
-        with contextlib.suppress(FileNotFoundError):
+        try:
             if stat.S_ISREG(os.lstat(job.wav_path).st_mode):
-                try:
-                    os.replace(job.wav_path, job.wav_path + STALE_ENDING)
-                    self.stale.append(job.wav + STALE_ENDING)
-                except OSError as error:
-                    reason += f"; its earlier {job.wav} not moved aside: {_reason(error)}"
+                os.replace(job.wav_path, job.wav_path + STALE_ENDING)
+                self.stale.append(job.wav + STALE_ENDING)
+        except FileNotFoundError:
+            pass
+        except OSError as error:
+            reason += f"; its earlier {job.wav} not moved aside: {_reason(error)}"
         return unfinished(job.score, job.wav, FAILED, reason, worker)
 
     def _fail(self, batch: typing.List[int], reason: str) -> None:
