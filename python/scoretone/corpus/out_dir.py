@@ -12,6 +12,8 @@ from .results import CorpusError
 STAGING_PREFIX = ".corpus-"
 MANIFEST_TEMPORARY_PREFIX = ".manifest."
 LOCK = ".corpus.lock"
+# A WAV file that its score no longer makes is moved aside to NAME.wav.stale.
+STALE_ENDING = ".stale"
 
 
 def _open_lock(out_dir: str) -> int:
@@ -62,3 +64,14 @@ def remove(path: str) -> None:
                 os.unlink(path)
         if not os.path.lexists(path):
             return
+
+
+def move_aside(path: str) -> bool:
+    """Moves the regular file `path`, if there is one, to `path` + ".stale"; whether it did."""
+    try:
+        if not stat.S_ISREG(os.lstat(path).st_mode):
+            return False
+        os.replace(path, path + STALE_ENDING)
+    except FileNotFoundError:
+        return False
+    return True

@@ -4,7 +4,6 @@ the manifest as it goes, however the run ends."""
 
 import contextlib
 import os
-import stat
 import tempfile
 import time
 import typing
@@ -14,7 +13,7 @@ import scoretone
 from .batches import batches
 from .cluster import ClientSpec, dask_cluster
 from .manifest import read_manifest, write_manifest
-from .out_dir import STAGING_PREFIX, held, remove
+from .out_dir import STAGING_PREFIX, STALE_ENDING, held, move_aside, remove
 from .planning import Plan
 from .progress import Progress
 from .resume import NO_RECORD, Record, read_score, settings_text, wav_identity, wav_samples
@@ -27,11 +26,13 @@ OnResult = typing.Optional[typing.Callable[[ScoreResult], None]]
 # The manifest is written again at most this often while the run goes on, so that a run
 # that is killed leaves what it finished for the next one.
 SAVE_SECONDS = 2.0
-STALE_ENDING = ".stale"
 
 
 def _renderer(client: ClientSpec, workers: typing.Optional[int], dask: bool):
-    """Threads of this process, unless a cluster is named or asked for."""
+    """Threads of this process, unless a cluster is named or asked for: a context manager of
+    an object that renders, with `threads` (how many batches render at once), `submit`,
+    `completed` (the futures as they are done), `outcome` of a future, `lost` (what to say
+    of a lost cluster, or None) and `cancel`."""
     if client is None and not dask:
         return Threads(workers)
     return dask_cluster(client, workers)
@@ -152,11 +153,8 @@ class Run:
         score makes, is moved aside to NAME.wav.stale."""
         job = self.jobs[index]
         try:
-            if stat.S_ISREG(os.lstat(job.wav_path).st_mode):
-                os.replace(job.wav_path, job.wav_path + STALE_ENDING)
+            if move_aside(job.wav_path):
                 self.stale.append(job.wav + STALE_ENDING)
-        except FileNotFoundError:
-            pass
         except OSError as error:
             reason += f"; its earlier {job.wav} not moved aside: {_reason(error)}"
         return unfinished(job.score, job.wav, FAILED, reason, worker)
