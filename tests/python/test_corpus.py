@@ -625,7 +625,8 @@ def test_one_run_at_a_time_renders_into_a_folder_and_only_its_owner_can_hold_it(
     # Another who can read the folder and locks it holds no run back.
     folder = os.open(out, os.O_RDONLY)
     fcntl.flock(folder, fcntl.LOCK_EX)
-    first = run_corpus(slow_corpus.folder, out, "--workers", 1)
+    first = run_corpus(slow_corpus.folder, out, "--workers", 1, "--unit", slow_corpus.unit,
+                       "--harmonics", slow_corpus.harmonics)
     try:
         wait_until(lambda: wav_in_place(out), "no WAV file appeared")
         with pytest.raises(corpus.CorpusError,
