@@ -12,8 +12,7 @@ from . import _dependencies
 from .progress import write_line
 from .render import check_settings, render_corpus
 from .results import (EXIT_FAILED, EXIT_INTERRUPTED, FAILED, INTERRUPTED, RENDERED, SKIPPED,
-                      ClusterError, CorpusError, CorpusInterrupted, ManifestError, Rows,
-                      ScoreResult)
+                      ClusterError, CorpusError, CorpusInterrupted, ManifestError, ScoreResult)
 
 PROGRAM = "scoretone.corpus"
 # What Dask, Tornado and asyncio would print on their own, such as the tracebacks of a lost
