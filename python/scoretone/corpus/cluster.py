@@ -99,7 +99,11 @@ def dask_cluster(client: ClientSpec, workers: typing.Optional[int]) -> typing.It
         with local_client(workers) as started:
             yield Dask(started, None)
     elif isinstance(client, str):
-        with _dependencies.distributed.Client(client, timeout="10s") as reached:
+        try:
+            reached = _dependencies.distributed.Client(client, timeout="10s")
+        except (OSError, TimeoutError) as error:
+            raise ClusterError(f"cannot reach the scheduler {client}: {error}") from None
+        with reached:
             yield Dask(reached, usable_workers(reached))
     else:
         yield Dask(client, usable_workers(client))
