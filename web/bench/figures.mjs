@@ -7,7 +7,7 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, openPage, siteDir, startServer } from '../tests/harness.mjs';
+import { launchBrowser, newPage, openPage, siteDir, startServer } from '../tests/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
 const megabyte = 1 << 20;
@@ -55,7 +55,7 @@ async function openLink(browser, url, megabytes) {
     return fragmentOf({ score, unit: '0.001', harmonics: '1' });
   }, scoreOf(megabytes * megabyte));
   await maker.close();
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   await page.evaluateOnNewDocument(collectLongTasks, true);
   await page.goto(`${url}#${fragment}`);
   const result = { what: `${megabytes} MB link (${fragment.length} characters)`, ...await settled(page) };

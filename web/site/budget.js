@@ -1,7 +1,5 @@
-// How much score the page takes: what the editor lays out without holding the page up for
-// a tenth of a second, and what it renders at all. A link's score and a file's are refused
-// past the second, with their size.
-export const editorCharacters = 40000;
+// How much score the page takes: a link's score and a file's are refused past it, with
+// their size.
 export const scoreBytes = 4 * 1000 * 1000;
 
 // A size as a user reads it: "812 bytes", "38 kB", "10.5 MB", "1.2 GB".

@@ -33,7 +33,7 @@ const pianoroll = element('pianoroll');
 const waveform = element('waveform');
 const spectrogram = element('spectrogram');
 const timeaxis = element('timeaxis');
-const editor = new Editor(element('score'), element('gutter'), element('playline'));
+const editor = new Editor(element('score'));
 
 let ready = false;
 let sampleRate = 0;    // the module's
@@ -44,7 +44,7 @@ let renderWhenReady = false;
 const sources = new Sources({
   menu: element('samples'),
   open: element('open'),
-  dropZone: document.querySelector('.code'),
+  dropZone: element('score'),
   editor,
   onLoad: ({ kind }) => {
     error.hidden = true;
@@ -145,7 +145,7 @@ function showError({ message, line, hint, setting, reason }, text = editor.text)
   error.textContent = hint ? `${message}\nhint: ${hint}` : message;
   error.hidden = false;
   if (line && text === editor.text) {
-    editor.mark(line);
+    editor.mark(line, message, hint);
   }
 }
 
@@ -161,7 +161,7 @@ function showWarnings(list, text) {
   warnings.textContent = list.map(({ message }) => `warning: ${message}`).join('\n');
   warnings.hidden = list.length === 0;
   if (text === editor.text) {
-    editor.warn(list.map(({ line }) => line));
+    editor.warn(list);
   }
 }
 
@@ -285,7 +285,7 @@ async function start() {
   }
 }
 
-for (const field of [editor.textarea, unit, harmonics]) {
+for (const field of [editor.handle, unit, harmonics]) {
   field.addEventListener('input', () => share.changed());
 }
 renderButton.addEventListener('click', render);

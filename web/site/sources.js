@@ -27,7 +27,7 @@ export class Sources {
         this.pickSample(menu.value);
       }
     });
-    editor.textarea.addEventListener('input', () => this.showInMenu());
+    editor.handle.addEventListener('input', () => this.showInMenu());
     open.addEventListener('change', () => {
       if (open.files.length > 0) {
         this.openFile(open.files[0]);
@@ -97,7 +97,7 @@ export class Sources {
       return false;
     }
     this.editor.text = text;
-    // As the editor holds it: a textarea turns every line end into LF.
+    // As the editor holds it, with every line end an LF.
     this.loaded = { ...source, text: this.editor.text };
     this.showInMenu();
     this.onLoad(this.loaded);

@@ -2,7 +2,7 @@
 // setting's field, and leaves the sound rendered before offered as it was.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { enter, offered, render, servedPage } from './harness.mjs';
+import { enter, markedLines, offered, render, servedPage } from './harness.mjs';
 
 const site = servedPage();
 
@@ -62,7 +62,6 @@ for (const { what, message, line, field, ...typed } of cases) {
       const score = document.getElementById('score');
       const error = document.getElementById('error');
       return {
-        lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
         selected: score.value.slice(score.selectionStart, score.selectionEnd),
         overflow: error.scrollWidth - error.clientWidth,
         invalid: [...document.querySelectorAll('#unit[aria-invalid], #harmonics[aria-invalid]')]
@@ -70,12 +69,13 @@ for (const { what, message, line, field, ...typed } of cases) {
       };
     });
     assert.deepEqual(marked.invalid, field ? [field] : []);
+    const lines = await markedLines(site.page, 'bad');
     assert.equal(marked.overflow, 0, 'the message runs out of its box');
     if (line) {
-      assert.deepEqual(marked.lines, [String(line)]);
+      assert.deepEqual(lines, [String(line)]);
       assert.equal(marked.selected, typed.score.split('\n')[line - 1]);
     } else {
-      assert.deepEqual(marked.lines, []);
+      assert.deepEqual(lines, []);
     }
   });
 }
@@ -88,7 +88,7 @@ test('a score fixed after an error renders and clears the error and the mark', a
   const state = await offered(site.page);
   assert.equal(state.error, null);
   assert.notEqual(state.wav, null);
-  assert.equal(await site.page.$('#gutter .bad'), null);
+  assert.deepEqual(await markedLines(site.page, 'bad'), []);
 });
 
 test('a subnormal unit, which score2wav takes, renders', async () => {

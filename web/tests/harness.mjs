@@ -79,12 +79,23 @@ export async function launchBrowser() {
   };
 }
 
+// How long a wait for the page may take: long, since a machine under load renders slowly,
+// and ctest's own timeout bounds the whole run.
+const waitLimit = 300000;
+
+// A new tab of `browser`, whose waits allow for a loaded machine.
+export async function newPage(browser) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(waitLimit);
+  return page;
+}
+
 // Opens the page and waits until it can render and has rendered what it loaded.
 // `requests` collects every URL it asks for, `refused` those answered with an error status.
 // `answer(dialog)` answers the page's questions; by default each is accepted.
 export async function openPage(browser, url,
   { waitReady = true, answer = (dialog) => dialog.accept() } = {}) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   page.on('dialog', answer);
   await page.setViewport({ width: 1200, height: 860 });
   const requests = [];
@@ -225,10 +236,16 @@ export function seek(page, seconds) {
   }, seconds));
 }
 
-// The editor's lines marked as playing: each one's number and its aria-current.
-export function playingLines(page) {
-  return page.$$eval('#gutter .playing', (spans) => spans.map((span) => ({
-    line: span.textContent,
-    current: span.getAttribute('aria-current'),
-  })));
+// The numbers of the editor's lines that carry mark `kind` ('bad', 'warned', 'playing').
+export function markedLines(page, kind) {
+  return page.evaluate((kind) => [...document.querySelectorAll(
+    `#score .cm-lineNumbers .cm-gutterElement.${kind}`)].map((element) => element.textContent),
+  kind);
+}
+
+// The editor's lines marked as playing: each one's number and the aria-current of its text.
+export async function playingLines(page) {
+  const current = await page.evaluate(() =>
+    document.querySelector('#score .cm-line.cm-playing')?.getAttribute('aria-current') ?? null);
+  return (await markedLines(page, 'playing')).map((line) => ({ line, current }));
 }

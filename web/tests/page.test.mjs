@@ -99,7 +99,7 @@ test('a long render: timers run, progress climbs to the distinct notes, Ctrl+Ent
     await page.keyboard.down('Control');
     await page.keyboard.press('Enter');
     await page.keyboard.up('Control');
-    await renderFinished(page, { timeout: 120000 });
+    await renderFinished(page);
     const { ticks, progressSeen, plans, end } = await page.evaluate(() => ({
       ticks: window.ticks, progressSeen: window.progressSeen, plans: window.plans,
       end: performance.now() }));

@@ -8,8 +8,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { enter, offered, pickSample, render, renderFinished, sampleScores, score2wav,
-  scoresDir, servedPage } from './harness.mjs';
+import { enter, newPage, offered, pickSample, render, renderFinished, sampleScores,
+  score2wav, scoresDir, servedPage } from './harness.mjs';
 
 const headerBytes = 44;
 const site = servedPage();
@@ -72,7 +72,7 @@ for (const { file, unit, harmonics } of cases) {
 
 // The page with `workers` renderers, as on a machine of that many cores.
 async function pageWithWorkers(workers) {
-  const page = await site.browser.browser.newPage();
+  const page = await newPage(site.browser.browser);
   await page.evaluateOnNewDocument((count) => {
     Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => count });
   }, workers);

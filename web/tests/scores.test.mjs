@@ -170,7 +170,7 @@ test('a render keeps the name and notes of its text when the editor changes mean
   await pickSample(site.page, 'chromatic.txt');
   assert.equal(await site.page.$eval('#render', (button) => button.disabled), true,
     'the render ended before the other sample was picked');
-  await renderFinished(site.page, { timeout: 120000 });
+  await renderFinished(site.page);
 
   const state = await offered(site.page);
   assert.equal(state.name, 'twinkle_crlf.wav');

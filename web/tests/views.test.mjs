@@ -93,7 +93,12 @@ test('the line of a note far down the score is scrolled into view', async () => 
   await renderFixture(site.page, `${'# a comment\n'.repeat(300)}C 4 1\nD 4 1\n`);
   await seek(site.page, 1.5 * unit);
   assert.deepEqual(await playingLines(site.page), [{ line: '302', current: 'true' }]);
-  assert.equal(await site.page.$eval('#playline', (band) => band.hidden), false);
+  // Its text in the editor's view, behind a band.
+  assert.ok(await site.page.evaluate(() => {
+    const band = document.querySelector('#score .cm-line.cm-playing').getBoundingClientRect();
+    const view = document.querySelector('#score .cm-scroller').getBoundingClientRect();
+    return band.top >= view.top && band.bottom <= view.bottom;
+  }), 'the playing line is out of view');
 });
 
 test('a click on any view seeks the player to the time under it', async () => {
