@@ -149,8 +149,8 @@ val guarded(Work work) {
 }
 
 // Reads the settings and the score, checks them, and deals the distinct notes out to up to
-// `workers` workers. Gives {distinct, shares: [{notes, heights, seconds, harmonics}]}, a
-// share per worker used, or a failure.
+// `workers` workers. Gives {distinct, samples, shares: [{notes, heights, seconds,
+// harmonics}]}, a share per worker used, or a failure.
 val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
     planned.reset();
@@ -180,6 +180,7 @@ val plan_render(const std::string& score_text, const std::string& unit,
         }
         val result = val::object();
         result.set("distinct", static_cast<double>(planned->distinct_count()));
+        result.set("samples", static_cast<double>(planned->samples()));
         result.set("shares", shares);
         return result;
     });

@@ -5,8 +5,8 @@
 //
 // `host` is also the editor's handle for scripts, as a form field is: its `value` reads the
 // whole text and, set, replaces it (the setter then dispatches "input", as a user's edit
-// does); `selectionStart` and `selectionEnd` work as a textarea's, and focus given to it
-// goes to the text. Every edit
+// does); `selectionStart`, `selectionEnd` and `setSelectionRange()` work as a textarea's,
+// and focus given to it goes to the text. Every edit
 // in the editor dispatches "input" on it.
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { lintGutter, lintKeymap, setDiagnosticsEffect } from '@codemirror/lint';
@@ -57,6 +57,10 @@ export class Editor {
       },
       selectionStart: { get: () => editor.view.state.selection.main.from },
       selectionEnd: { get: () => editor.view.state.selection.main.to },
+      setSelectionRange: {
+        value: (start, end) => editor.view.dispatch({
+          selection: EditorSelection.single(start, end), scrollIntoView: true }),
+      },
     });
     // Focus given to the handle goes on to the text.
     host.tabIndex = -1;

@@ -2,7 +2,11 @@
 // module. A render is planned by the first, which deals the score's distinct notes out;
 // every worker renders its share and the first joins the shares into the WAV file. The
 // page only passes the buffers on, moved, never copied. A render can be cancelled: the
-// workers are ended and new ones started in their place.
+// workers are ended and new ones started in their place. A sound larger than the page can
+// hold is refused once planned, before any of it is rendered. The workers keep their notes'
+// renderings between renders, so that an edit renders only the notes it changed.
+import { keptRenderingBytes, soundTooLarge } from './budget.js';
+
 export class Renderers {
   // `onReady(settings)` hears once the first worker's module is ready, with the default
   // settings and the sample rate; `onFailure(message)` of a worker that stopped.
@@ -28,7 +32,7 @@ export class Renderers {
     });
   }
 
-  // Renders {score, unit, harmonics}; `onProgress(done, total)` hears of the distinct
+  // Renders {score, unit, harmonics}, the score as text or bytes; `onProgress(done, total)` hears of the distinct
   // notes rendered, and last of all of them. Resolves to worker.js's 'joined' answer
   // ({wav, file, samples, summary, score, warnings}); rejects with the failure ({message,
   // line, hint, setting, reason}), or with {cancelled: true}.
@@ -81,17 +85,24 @@ export class Renderers {
       return;  // of a render cancelled
     }
     switch (data.type) {
-      case 'planned':
+      case 'planned': {
+        const refusal = soundTooLarge(data.samples);
+        if (refusal !== null) {
+          this.fail({ message: refusal });
+          break;
+        }
         render.total = data.distinct;
         render.waiting = data.shares.length;
         data.shares.forEach((share, worker) => {
           render.done[worker] = 0;
           render.sizes[worker] = share.notes.length;
-          this.workers[worker].postMessage({ type: 'render', id: render.id, share },
+          this.workers[worker].postMessage({ type: 'render', id: render.id, share,
+            keepBytes: keptRenderingBytes / this.count },
             [share.notes.buffer, share.heights.buffer, share.seconds.buffer]);
         });
         render.onProgress(0, render.total);
         break;
+      }
       case 'progress':
         render.done[index] = data.done;
         this.tellProgress(render);

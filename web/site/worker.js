@@ -1,9 +1,11 @@
 // One of the page's renderers: runs the WebAssembly module off the page's thread. Every
 // message carries the `id` of its render, which the answer repeats:
-//   {type: 'plan', score, unit, harmonics, workers}: answers 'planned' with the shares of
-//     the distinct notes, one per worker used, or 'failed';
-//   {type: 'render', share}: answers 'progress' now and then and 'rendered' with the
-//     share's 16-bit samples, or 'failed';
+//   {type: 'plan', score, unit, harmonics, workers}: answers 'planned' with the sound's
+//     length in samples and the shares of the distinct notes, one per worker used, or
+//     'failed'; the score is text or its bytes, as a file holds them;
+//   {type: 'render', share, keepBytes}: answers 'progress' now and then and 'rendered' with
+//     the share's 16-bit samples, or 'failed'. Each note's rendering is kept for later
+//     renders, up to `keepBytes` of them, the least recently used dropped first;
 //   {type: 'join', renderings}: of the render this worker planned; answers 'joined' with
 //     the WAV file (as bytes and as a Blob), its summary, the score as read with where each
 //     note starts and its pitch, and the warnings of what the reader ignored, or 'failed'.
@@ -35,6 +37,32 @@ function placed({ notes, heights, lengths }) {
   return { starts, pitches };
 }
 
+// The renderings kept, by what makes a note: its pitch class, height, seconds and
+// harmonics; in order of their last use.
+const kept = new Map();
+let keptBytes = 0;
+
+function keptRendering(key) {
+  const bytes = kept.get(key);
+  if (bytes !== undefined) {
+    kept.delete(key);
+    kept.set(key, bytes);
+  }
+  return bytes;
+}
+
+function keep(key, bytes, keepBytes) {
+  kept.set(key, bytes);
+  keptBytes += bytes.length;
+  for (const [oldest, dropped] of kept) {
+    if (keptBytes <= keepBytes) {
+      break;
+    }
+    kept.delete(oldest);
+    keptBytes -= dropped.length;
+  }
+}
+
 function fail(id, { error, line, hint, setting, reason }) {
   postMessage({ type: 'failed', id, message: error, line, hint, setting, reason });
 }
@@ -48,24 +76,42 @@ const work = {
     }
     const lists = result.shares.flatMap(({ notes, heights, seconds }) =>
       [notes.buffer, heights.buffer, seconds.buffer]);
-    postMessage({ type: 'planned', id, distinct: result.distinct, shares: result.shares }, lists);
+    postMessage({ type: 'planned', id, distinct: result.distinct, samples: result.samples,
+      shares: result.shares }, lists);
   },
 
-  render(playground, { id, share }) {
+  render(playground, { id, share, keepBytes }) {
     let reported = 0;
-    const total = share.notes.length;
-    const result = playground.renderShare(share, (done) => {
-      const now = performance.now();
-      if (done === total || now - reported >= progressInterval) {
-        reported = now;
-        postMessage({ type: 'progress', id, done });
+    const { notes, heights, seconds, harmonics } = share;
+    const total = notes.length;
+    const renderings = [];
+    for (let i = 0; i < total; ++i) {
+      const key = `${notes[i]} ${heights[i]} ${seconds[i]} ${harmonics}`;
+      let bytes = keptRendering(key);
+      if (bytes === undefined) {
+        bytes = playground.renderShare({ notes: notes.subarray(i, i + 1),
+          heights: heights.subarray(i, i + 1), seconds: seconds.subarray(i, i + 1), harmonics },
+        () => {});
+        if ('error' in bytes) {
+          fail(id, bytes);
+          return;
+        }
+        keep(key, bytes, keepBytes);
       }
-    });
-    if ('error' in result) {
-      fail(id, result);
-    } else {
-      postMessage({ type: 'rendered', id, bytes: result }, [result.buffer]);
+      renderings.push(bytes);
+      const now = performance.now();
+      if (i + 1 === total || now - reported >= progressInterval) {
+        reported = now;
+        postMessage({ type: 'progress', id, done: i + 1 });
+      }
     }
+    const joined = new Uint8Array(renderings.reduce((size, bytes) => size + bytes.length, 0));
+    let at = 0;
+    for (const bytes of renderings) {
+      joined.set(bytes, at);
+      at += bytes.length;
+    }
+    postMessage({ type: 'rendered', id, bytes: joined }, [joined.buffer]);
   },
 
   join(playground, { id, renderings }) {

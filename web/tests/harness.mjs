@@ -108,7 +108,10 @@ export async function openPage(browser, url,
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  // A page of its own: nothing kept by another test's page, but kept over a reload.
+  const { identifier } = await page.evaluateOnNewDocument(() => localStorage.clear());
   await page.goto(url);
+  await page.removeScriptToEvaluateOnNewDocument(identifier);
   if (waitReady) {
     await page.waitForSelector('#render:not([disabled])');
     await page.waitForFunction(() => document.getElementById('score').value !== '');
@@ -161,7 +164,8 @@ export async function render(page, options) {
 }
 
 // What the page offers after a render: the WAV behind #download (null when none), its
-// name, the error shown (null when hidden), the player's source and the summary.
+// name and its text, the error shown (null when hidden), the player's source and the
+// summary.
 export async function offered(page) {
   const state = await page.evaluate(async () => {
     const download = document.getElementById('download');
@@ -178,6 +182,7 @@ export async function offered(page) {
     return {
       wav,
       name: download.getAttribute('download'),
+      link: download.textContent,
       error: error.hidden ? null : error.textContent,
       player: document.getElementById('player').getAttribute('src'),
       summary: document.getElementById('summary').textContent,

@@ -2,7 +2,7 @@
 // warned of with its line marked, the sound rendered as score2wav renders it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { enter, markedLines, offered, render, servedPage } from './harness.mjs';
+import { enter, markedLines, offered, render, renderFinished, servedPage } from './harness.mjs';
 
 const site = servedPage();
 
@@ -32,4 +32,24 @@ test('ignored text is warned of with its line marked', async () => {
   await render(site.page);
   assert.equal(await site.page.evaluate(() => document.getElementById('warnings').hidden), true);
   assert.deepEqual(await markedLines(site.page, 'warned'), []);
+});
+
+test('a render ended after an edit marks none of its warned lines', async () => {
+  await enter(site.page, { score: 'C 4 1\n', unit: '0.25', harmonics: '8' });
+  await render(site.page);
+  // Text with a warning rendered, edited in the same task as the click, before any answer.
+  await site.page.evaluate(() => {
+    const score = document.getElementById('score');
+    const type = (text) => {
+      score.value = text;
+      score.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    type('C 4 1 x\nD 4 1\n');
+    document.getElementById('render').click();
+    type('C 4 2\nD 4 1\n');
+  });
+  await renderFinished(site.page);
+  assert.deepEqual(await markedLines(site.page, 'warned'), []);
+  assert.equal(await site.page.$$eval('#score .cm-lint-marker-warning', (found) => found.length),
+    0);
 });
