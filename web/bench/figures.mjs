@@ -153,11 +153,11 @@ async function noteLines(browser, url) {
     });
     const started = performance.now();
     const { shares } = await answer({ type: 'plan', id: 1, score, unit: '0.001', harmonics: '1',
-      workers: 1 });
+      workers: 1, keepBytes: 0 });
     const planned = performance.now();
-    const { bytes } = await answer({ type: 'render', id: 1, share: shares[0] });
+    const { bytes, lengths } = await answer({ type: 'render', id: 1, share: shares[0] });
     const rendered = performance.now();
-    const { score: read } = await answer({ type: 'join', id: 1, renderings: [bytes] });
+    const { score: read } = await answer({ type: 'join', id: 1, renderings: [{ bytes, lengths }] });
     const joined = performance.now();
     worker.terminate();
     const round = (ms) => Math.round(ms);
@@ -168,14 +168,32 @@ async function noteLines(browser, url) {
   return { what: 'line of every note, 100,000 lines', ...steps };
 }
 
+// Records when the renderers' answers of each kind last came, in window.answered.
+function timeAnswers() {
+  window.answered = {};
+  const Real = Worker;
+  window.Worker = class TimedWorker extends Real {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener('message', ({ data }) => {
+        window.answered[data.type] = performance.now();
+      });
+    }
+  };
+}
+
 // The 2,000-distinct-note score, unit 0.05 and 8 harmonics, rendered, then rendered again
 // after a one-line change: each render's milliseconds from the click to the sound offered,
-// and the second's share of the first.
+// the second's share of the first, and the second's steps: to the plan, to the last share
+// rendered, to the join and from there to the sound offered.
 async function rerender(browser, url) {
   const names = ['C', 'C#', 'D', 'D#', 'E', 'F', 'F#', 'G', 'G#', 'A', 'A#', 'B'];
   const lines = Array.from({ length: 2000 }, (_, i) =>
     `${names[i % 12]} ${1 + (Math.floor(i / 12) % 7)} ${1 + Math.floor(i / 84)}`);
-  const { page } = await openPage(browser, url);
+  const page = await newPage(browser);
+  await page.evaluateOnNewDocument(timeAnswers);
+  await page.goto(url);
+  await page.waitForSelector('#render:not([disabled])');
   const timed = (score) => page.evaluate(async (text) => {
     const editor = document.getElementById('score');
     editor.value = text;
@@ -191,15 +209,20 @@ async function rerender(browser, url) {
       download.hidden = true;
       check();
     });
-    return Math.round(performance.now() - started);
+    const ended = performance.now();
+    const { planned, rendered, joined } = window.answered;
+    return { total: Math.round(ended - started), plan: Math.round(planned - started),
+      render: Math.round(rendered - planned), join: Math.round(joined - rendered),
+      offer: Math.round(ended - joined) };
   }, score);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
   const first = await timed(lines.join('\n'));
   lines[1000] = 'B 7 3';
   const again = await timed(lines.join('\n'));
   const summary = await page.$eval('#summary', (element) => element.textContent);
   await page.close();
-  return { what: 're-render after a one-line change, 2,000 distinct notes', summary, first,
-    again, share: Number((again / first).toFixed(3)) };
+  return { what: 're-render after a one-line change, 2,000 distinct notes', summary,
+    first: first.total, again, share: Number((again.total / first.total).toFixed(3)) };
 }
 
 // The longest task of the page's thread while it opens a link whose score inflates to

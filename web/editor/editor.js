@@ -71,6 +71,10 @@ export class Editor {
     return this.view.state.doc.toString();
   }
 
+  get length() {
+    return this.view.state.doc.length;
+  }
+
   // A text loaded: the editor starts afresh with it, with nothing to undo.
   set text(value) {
     this.view.setState(EditorState.create({ doc: value, extensions: this.extensions }));

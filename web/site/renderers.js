@@ -3,8 +3,8 @@
 // every worker renders its share and the first joins the shares into the WAV file. The
 // page only passes the buffers on, moved, never copied. A render can be cancelled: the
 // workers are ended and new ones started in their place. A sound larger than the page can
-// hold is refused once planned, before any of it is rendered. The workers keep their notes'
-// renderings between renders, so that an edit renders only the notes it changed.
+// hold is refused once planned, before any of it is rendered. The first worker keeps the
+// notes' renderings between renders, so that an edit renders only the notes it changed.
 import { keptRenderingBytes, soundTooLarge } from './budget.js';
 
 export class Renderers {
@@ -32,17 +32,18 @@ export class Renderers {
     });
   }
 
-  // Renders {score, unit, harmonics}, the score as text or bytes; `onProgress(done, total)` hears of the distinct
-  // notes rendered, and last of all of them. Resolves to worker.js's 'joined' answer
-  // ({wav, file, samples, summary, score, warnings}); rejects with the failure ({message,
-  // line, hint, setting, reason}), or with {cancelled: true}.
+  // Renders {score, unit, harmonics}, the score as text or bytes; `onProgress(done, total)`
+  // hears of the distinct notes rendered of those not kept, and last of all of them.
+  // Resolves to worker.js's 'joined' answer ({wav, file, samples, summary, score,
+  // warnings}); rejects with the failure ({message, line, hint, setting, reason}), or with
+  // {cancelled: true}.
   run({ score, unit, harmonics }, onProgress) {
     this.cancel();
     return new Promise((resolve, reject) => {
       this.render = { id: this.nextId++, resolve, reject, onProgress, done: [], sizes: [],
         renderings: [] };
       this.workers[0].postMessage({ type: 'plan', id: this.render.id, score, unit, harmonics,
-        workers: this.count });
+        workers: this.count, keepBytes: keptRenderingBytes });
     });
   }
 
@@ -91,13 +92,12 @@ export class Renderers {
           this.fail({ message: refusal });
           break;
         }
-        render.total = data.distinct;
+        render.total = data.toRender;
         render.waiting = data.shares.length;
         data.shares.forEach((share, worker) => {
           render.done[worker] = 0;
           render.sizes[worker] = share.notes.length;
-          this.workers[worker].postMessage({ type: 'render', id: render.id, share,
-            keepBytes: keptRenderingBytes / this.count },
+          this.workers[worker].postMessage({ type: 'render', id: render.id, share },
             [share.notes.buffer, share.heights.buffer, share.seconds.buffer]);
         });
         render.onProgress(0, render.total);
@@ -111,10 +111,10 @@ export class Renderers {
         // All of its share, whatever its last report said.
         render.done[index] = render.sizes[index];
         this.tellProgress(render);
-        render.renderings[index] = data.bytes;
+        render.renderings[index] = { bytes: data.bytes, lengths: data.lengths };
         if (--render.waiting === 0) {
           this.workers[0].postMessage({ type: 'join', id: render.id, renderings: render.renderings },
-            render.renderings.map((bytes) => bytes.buffer));
+            render.renderings.flatMap(({ bytes, lengths }) => [bytes.buffer, lengths.buffer]));
         }
         break;
       case 'joined':

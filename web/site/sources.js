@@ -61,8 +61,9 @@ export class Sources {
     });
   }
 
+  // Told by the length first, so that a keystroke in a long score costs no copy of it.
   get edited() {
-    return this.editor.text !== this.loaded.text;
+    return this.editor.length !== this.loaded.text.length || this.editor.text !== this.loaded.text;
   }
 
   // The name, without ".wav", for the sound of the editor's text as it is now: an edited

@@ -122,3 +122,25 @@ test('a renderer a core; one and several give the same bytes', async () => {
   assert.deepEqual(wavs[1], wavs[0]);
   assert.deepEqual(wavs[2], wavs[0]);
 });
+
+test('an edit renders only the notes it changed, to the bytes of a fresh render', async () => {
+  const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
+  const lines = Array.from({ length: 90 }, (_, i) => `${names[i % 7]} ${1 + (i % 6)} ${1 + (i % 5)}`);
+  const settings = { unit: '0.05', harmonics: '4' };
+  const page = await pageWithWorkers(4);
+  await enter(page, { score: lines.join('\n'), ...settings });
+  await render(page);
+  lines[40] = 'C# 7 3';
+  await enter(page, { score: lines.join('\n') });
+  await render(page);
+  const again = await offered(page);
+  assert.equal(await page.$eval('#progress-count', (count) => count.textContent),
+    '1 of 1 distinct notes');
+  await page.close();
+
+  const fresh = await pageWithWorkers(4);
+  await enter(fresh, { score: lines.join('\n'), ...settings });
+  await render(fresh);
+  assert.deepEqual(again.wav, (await offered(fresh)).wav);
+  await fresh.close();
+});
