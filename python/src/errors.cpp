@@ -22,17 +22,6 @@ PyObject* score_error = nullptr;
 PyObject* file_error = nullptr;
 PyObject* score_warning = nullptr;
 
-// Text from the library as Python text: a path, or a message that quotes one, decodes as
-// os.fsdecode would, so it reads back as the path that was given.
-py::object text_of(const std::string& text) {
-    PyObject* const decoded =
-        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    if (decoded == nullptr) {
-        throw py::error_already_set();
-    }
-    return py::reinterpret_steal<py::object>(decoded);
-}
-
 void set_error(PyObject* type, const std::string& message) {
     PyErr_SetObject(type, text_of(message).ptr());
 }
@@ -63,14 +52,18 @@ void translate(std::exception_ptr thrown) {
         const auto line = error.line();
         const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
         const py::object hint = error.hint().empty() ? py::none() : text_of(error.hint());
-        set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
+        set_instance(score_error, py::handle(score_error)(text_of(error.message()), line_or_none,
                                                           path_or_none(error.source()), hint));
     } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
-    } catch (const ReaderFileError& error) {
-        set_file_error(error.what(), error.path(), 0);
     } catch (const scoretone::SettingError& error) {
-        set_error(PyExc_ValueError, error.what());  // names the parameter: "unit must be ..."
+        // Names the parameter: "unit must be ...", with the hint as a ScoreError has it.
+        const py::object refusal = py::handle(PyExc_ValueError)(text_of(error.what()));
+        if (!error.hint().empty()) {
+            py::module_::import("scoretone._errors").attr("add_hint")(refusal,
+                                                                      text_of(error.hint()));
+        }
+        set_instance(PyExc_ValueError, refusal);
     } catch (const scoretone::TooLong& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::invalid_argument& error) {
@@ -86,8 +79,14 @@ PyObject* error_type(const py::module_& errors, const char* name) {
 
 }  // namespace
 
-ReaderFileError::ReaderFileError(const std::string& message, std::string path)
-    : std::runtime_error(message), path_(std::move(path)) {}
+py::object text_of(const std::string& text) {
+    PyObject* const decoded =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (decoded == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(decoded);
+}
 
 void raise(PyObject* type, const std::string& message) {
     PyErr_SetString(type, message.c_str());

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <Python.h>
+#include <pybind11/pybind11.h>
 
 #include <scoretone/scoretone.h>
 
 namespace scoretone_python {
+
+// Text from the library as Python text: a path, or a message that quotes one, decodes as
+// os.fsdecode would, so it reads back as the path that was given.
+pybind11::object text_of(const std::string& text);
 
 // Raises the Python exception `type` with `message` from C++ code that holds the GIL.
 [[noreturn]] void raise(PyObject* type, const std::string& message);
@@ -16,17 +20,5 @@ namespace scoretone_python {
 // Issues a scoretone.ScoreWarning for each warning of the score `source` (a path, or ""
 // for a text); needs the GIL.
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source);
-
-// A failure of the reader with a score file that it could open ("parse_music_file: I/O
-// error reading \"x.txt\""), in its own words; raised as OSError for `path`, its reason
-// unknown.
-class ReaderFileError : public std::runtime_error {
-public:
-    ReaderFileError(const std::string& message, std::string path);
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace scoretone_python

@@ -1,8 +1,9 @@
 // The public functions of the library that write files: a WAV file replaced only once
-// complete, and score2wav's whole conversion.
+// complete, and a tool's whole conversion.
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -10,17 +11,16 @@
 #include "output/output_file.h"
 #include "output/wav_output.h"
 #include "pipeline/own_score.h"
-#include "pipeline/pipeline.h"
-#include "rules/checks.h"
+#include "pipeline/plan_work.h"
+#include "vocabulary/ending_signals.h"
 
 namespace scoretone {
 
 namespace {
 
-void stream_to_destination(const Score& score, const Job& job, Destination& destination,
-                           const Hooks& hooks) {
+void stream_to_destination(const Plan& plan, Destination& destination, const Hooks& hooks) {
     FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
-    stream_to(score, job, sink, hooks);
+    stream_plan(plan, sink, hooks);
     destination.commit();
 }
 
@@ -38,11 +38,15 @@ const char* OutOfMemory::what() const noexcept {
     return message_.c_str();
 }
 
+void Plan::write_wav(const std::string& path, const Hooks& hooks) const {
+    tell_checked(*this, hooks);
+    Destination destination(path, {}, hooks.interruption_point);
+    stream_to_destination(*this, destination, hooks);
+}
+
 void write_wav(const Score& score, const Settings& settings, const std::string& path,
                const Hooks& hooks) {
-    const Job job = job_of(settings);
-    Destination destination(path, hooks.temporary_files, hooks.interruption_point);
-    stream_to_destination(score, job, destination, hooks);
+    plan_of_borrowed(score, settings).write_wav(path, hooks);
 }
 
 void save_sound(const std::vector<float>& sound, const std::string& path) {
@@ -52,28 +56,30 @@ void save_sound(const std::vector<float>& sound, const std::string& path) {
     file.commit();
 }
 
+std::vector<int> ending_signals() {
+    return {std::begin(ending_signal_numbers), std::end(ending_signal_numbers)};
+}
+
 std::string standard_output_refusal(const std::string& wav_path) {
     return is_standard_output(wav_path) ? standard_output_refusal() : "";
 }
 
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
-                     const Settings& settings, const Hooks& hooks) {
-    const Job job = job_of(settings);
+                     const Settings& settings, const Hooks& hooks,
+                     const TemporaryFiles& temporary_files) {
+    const Settings checked = checked_settings(settings);
     refuse_own_score_as_output(score_path, wav_path);
     const ScoreSource source = source_of(score_path);
-    const Score score = source.read();
-    const std::uint64_t samples = checked_length(score, job.render, &source);
-    if (hooks.checked) {
-        hooks.checked(score.notes.size(), samples);
-    }
-    Destination destination(wav_path, hooks.temporary_files, hooks.interruption_point);
+    const Plan plan = prepare(source.read(), checked);
+    tell_checked(plan, hooks);
+    Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {
-        stream_to_destination(score, job, destination, hooks);
+        stream_to_destination(plan, destination, hooks);
     } catch (const std::bad_alloc&) {
-        throw OutOfMemory(samples, stream_memory(score, job));
+        throw OutOfMemory(plan.samples(), stream_memory(plan));
     }
-    return {score.notes.size(), samples, destination.is_standard_output(), destination.name(),
-            source.name(), score.warnings};
+    return {plan.score().notes.size(), plan.samples(), destination.is_standard_output(),
+            destination.name(),          source.name(),  plan.score().warnings};
 }
 
 }  // namespace scoretone

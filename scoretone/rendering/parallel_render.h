@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "rendering/note_lengths.h"
 #include "rendering/render.h"
-#include "input/score.h"
 
 namespace scoretone {
 
@@ -19,5 +19,10 @@ namespace scoretone {
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
                                             unsigned jobs, const NotesRendered& notes_rendered = {},
                                             const InterruptionPoint& interruption_point = {});
+// The same with the score's note lengths worked out already.
+std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
+                                            const NoteLengths& lengths, unsigned jobs,
+                                            const NotesRendered& notes_rendered,
+                                            const InterruptionPoint& interruption_point);
 
 }  // namespace scoretone

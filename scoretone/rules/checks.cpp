@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "rules/errors.h"
 #include "rules/score_length.h"
+#include "vocabulary/line_prefix.h"
 
 namespace scoretone {
 
 namespace {
+
+using wav_format::max_wav_samples;
 
 // E.g. "2147483629 samples (48695.8 s)".
 std::string samples_and_seconds(std::uint64_t samples) {
@@ -21,18 +23,6 @@ std::string samples_and_seconds(std::uint64_t samples) {
     text << samples << " samples (" << std::fixed << static_cast<double>(samples) / sample_rate
          << " s)";
     return text.str();
-}
-
-[[noreturn]] void no_sample_count(const Score& score, std::size_t index,
-                                  const ScoreSource* source) {
-    const std::string reason =
-        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
-    const std::string& name = source ? source->name() : score.source;
-    if (index < score.lines.size()) {
-        const auto line = static_cast<std::size_t>(score.lines[index]);
-        throw ScoreError("Line " + std::to_string(line) + ": " + reason, name, line);
-    }
-    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
 }
 
 template <class Value>
@@ -51,23 +41,22 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 
 }  // namespace
 
-TooLong::~TooLong() = default;
-
-std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
-                             const ScoreSource* source) {
-    std::uint64_t samples = 0;
-    for (std::size_t i = 0; i < score.notes.size(); ++i) {
-        const std::optional<std::int32_t> length = note_length(score, i, settings);
-        if (!length) {
-            no_sample_count(score, i, source);
-        }
-        samples += static_cast<std::uint64_t>(*length);
+void refuse_note_without_length(const Score& score, std::size_t index) {
+    const std::string reason =
+        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
+    if (index < score.lines.size()) {
+        const auto line = static_cast<std::size_t>(score.lines[index]);
+        throw ScoreError(line_prefix(line) + reason, score.source, line);
     }
+    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, score.source,
+                     std::nullopt);
+}
+
+void check_wav_length(std::uint64_t samples) {
     if (samples > max_wav_samples) {
         throw TooLong("score too long for a WAV file: " + samples_and_seconds(samples) +
                       ", at most " + samples_and_seconds(max_wav_samples));
     }
-    return samples;
 }
 
 void check_score(const Score& score) {
@@ -78,9 +67,9 @@ void check_score(const Score& score) {
                                     std::to_string(score.heights.size()) + " and " +
                                     std::to_string(score.durations.size()));
     }
-    check_entries("notes", score.notes, 0, 11);
+    check_entries("notes", score.notes, 0, pitch_classes - 1);
     check_entries("heights", score.heights, min_height, max_height);
-    check_entries("durations", score.durations, 1, INT32_MAX);
+    check_entries("durations", score.durations, min_duration, INT32_MAX);
 }
 
 }  // namespace scoretone
