@@ -1,8 +1,8 @@
 // The page's responsiveness figures in docs/benchmarks.md, in headless Chromium on the site
 // built by `cmake --workflow --preset web` (or the one SCORETONE_SITE names): the longest
 // main-thread task while a large share link or file opens (or one that inflates far past
-// the budget), how long a keystroke in a 5,000- and a 200,000-line score takes to reach the
-// next frame and to the end of its paint, how long a render takes again after a one-line
+// the budget), how long a keystroke in a 50-, a 5,000- and a 200,000-line score takes to
+// reach the next frame and to the end of its paint (the first the browser's own floor), how long a render takes again after a one-line
 // change, and how long the page takes to get the line of every note of a 100,000-line
 // score from a renderer. Run from web/:
 // `node bench/figures.mjs [runs]`.
@@ -248,7 +248,7 @@ const { browser, close } = await launchBrowser();
 const folder = mkdtempSync(join(tmpdir(), 'page-figures-'));
 try {
   for (let run = 0; run < runs; ++run) {
-    for (const lines of [5000, 200000]) {
+    for (const lines of [50, 5000, 200000]) {
       console.log(JSON.stringify(await keystrokes(browser, server.url, lines)));
     }
     console.log(JSON.stringify(await rerender(browser, server.url)));

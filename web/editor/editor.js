@@ -9,7 +9,7 @@
 // and focus given to it goes to the text. Every edit
 // in the editor dispatches "input" on it.
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
-import { lintGutter, lintKeymap, setDiagnosticsEffect } from '@codemirror/lint';
+import { diagnosticCount, lintGutter, lintKeymap, setDiagnosticsEffect } from '@codemirror/lint';
 import { highlightSelectionMatches, search, searchKeymap } from '@codemirror/search';
 import { Annotation, EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView, drawSelection, highlightActiveLineGutter, highlightSpecialChars, keymap,
@@ -27,7 +27,8 @@ const keys = [...defaultKeymap.filter(({ key }) => key !== 'Mod-Enter'), ...hist
 
 // An edit clears the diagnostics with the marks: they were about the text before it.
 const clearDiagnosticsOnEdit = EditorState.transactionExtender.of((transaction) =>
-  (transaction.docChanged ? { effects: setDiagnosticsEffect.of([]) } : null));
+  (transaction.docChanged && diagnosticCount(transaction.startState) > 0
+    ? { effects: setDiagnosticsEffect.of([]) } : null));
 
 export class Editor {
   constructor(host) {
