@@ -188,8 +188,27 @@ val render_share(val share, val on_progress) {
     });
 }
 
+// The Uint8Arrays `pieces` one after another, each copied straight into place, so that a
+// share put together from renderings kept in JavaScript is copied once.
+std::vector<unsigned char> joined_bytes(const val& pieces) {
+    const unsigned count = pieces["length"].as<unsigned>();
+    std::size_t size = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        size += pieces[i]["length"].as<std::size_t>();
+    }
+    std::vector<unsigned char> bytes(size);
+    std::size_t at = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const val piece = pieces[i];
+        const std::size_t length = piece["length"].as<std::size_t>();
+        val(emscripten::typed_memory_view(length, bytes.data() + at)).call<void>("set", piece);
+        at += length;
+    }
+    return bytes;
+}
+
 // The WAV file of the render planned, from every share's samples in the order of the
-// shares: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
+// shares, each share as the Uint8Arrays of its notes in order: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
 // as warnings_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
@@ -200,8 +219,7 @@ val join_render(val renderings) {
         std::vector<std::vector<unsigned char>> bytes;
         const unsigned count = renderings["length"].as<unsigned>();
         for (unsigned worker = 0; worker < count; ++worker) {
-            bytes.push_back(
-                emscripten::convertJSArrayToNumberVector<unsigned char>(renderings[worker]));
+            bytes.push_back(joined_bytes(renderings[worker]));
         }
         TypedArraySink wav;
         render->render.join(bytes, wav);

@@ -191,6 +191,8 @@ async function rerender(browser, url) {
   const lines = Array.from({ length: 2000 }, (_, i) =>
     `${names[i % 12]} ${1 + (Math.floor(i / 12) % 7)} ${1 + Math.floor(i / 84)}`);
   const page = await newPage(browser);
+  // Nothing kept from an earlier run's page, whose notes would be rendered at the start.
+  await page.evaluateOnNewDocument(() => localStorage.clear());
   await page.evaluateOnNewDocument(timeAnswers);
   await page.goto(url);
   await page.waitForSelector('#render:not([disabled])');

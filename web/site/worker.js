@@ -59,14 +59,15 @@ function joinedBytes(parts) {
   return bytes;
 }
 
-// Each share's samples, every note of it, from the renderings kept and those just made
-// ({bytes, lengths} of the notes that were missing, in order), which are kept in turn.
+// Each share's samples, the rendering of every note of it in order, from the renderings
+// kept and those just made ({bytes, lengths} of the notes that were missing, in order),
+// which are kept in turn.
 function wholeShares(shares, renderings) {
   return shares.map((share, worker) => {
     const { bytes, lengths } = renderings[worker];
     let at = 0;
     let next = 0;
-    return joinedBytes(share.known.map((known, i) => {
+    return share.known.map((known, i) => {
       if (known !== undefined) {
         return known;
       }
@@ -74,7 +75,7 @@ function wholeShares(shares, renderings) {
       at += lengths[next++];
       kept.keep(KeptRenderings.keyOf(share, i), made);
       return made;
-    }));
+    });
   });
 }
 
