@@ -214,10 +214,12 @@ function currentWork() {
 
 // Once a render has ended, the one asked for meanwhile, if the text or a setting changed.
 function renderAsked(ended) {
-  const again = renderAgain;
+  if (!renderAgain) {
+    return;
+  }
   renderAgain = false;
   const now = currentWork();
-  if (again && ['text', 'unit', 'harmonics'].some((field) => now[field] !== ended[field])) {
+  if (['text', 'unit', 'harmonics'].some((field) => now[field] !== ended[field])) {
     render();
   }
 }
@@ -384,7 +386,10 @@ for (const field of [editor.handle, unit, harmonics]) {
   });
 }
 renderButton.addEventListener('click', render);
-cancelButton.addEventListener('click', () => renderers.cancel());
+cancelButton.addEventListener('click', () => {
+  renderAgain = false;
+  renderers.cancel();
+});
 // Ctrl+Enter anywhere renders, and so does Enter in a setting; Space outside the editor and
 // the page's fields and buttons plays or pauses the sound.
 const takesSpace = '#score, input, select, textarea, button, audio, a[href], [contenteditable]';
