@@ -8,6 +8,7 @@
 #include "rendering/parallel_render.h"
 #include "rendering/stream_wav.h"
 #include "rules/checks.h"
+#include "vocabulary/number_text.h"
 
 namespace scoretone {
 
@@ -46,7 +47,7 @@ Plan plan_of(std::shared_ptr<const Score> score, const Settings& settings) {
 
 Settings checked_settings(const Settings& settings) {
     Settings checked;
-    checked.unit = checked_unit(settings.unit, std::to_string(settings.unit));
+    checked.unit = checked_unit(settings.unit, shortest_text(settings.unit));
     checked.harmonics = checked_harmonics(settings.harmonics, std::to_string(settings.harmonics));
     checked.jobs = settings.jobs == 0 ? default_jobs()
                                       : checked_jobs(settings.jobs, std::to_string(settings.jobs));
