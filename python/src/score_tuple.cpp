@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "errors.h"
+#include "signatures.h"
 
 namespace scoretone_python {
 
@@ -76,14 +77,16 @@ std::vector<int> entries_of(const char* list, const py::handle& sequence) {
 }  // namespace
 
 void bind_score_tuple(py::module_& m) {
-    py::object score = py::module_::import("collections").attr("namedtuple")(
-        "Score", py::make_tuple(fields[0], fields[1], fields[2]), py::arg("module") = "scoretone");
-    score.attr("__doc__") =
-        "A score: three parallel int32 arrays, one entry per note line, as parse_music_file and "
-        "parse_score_text read it; render_score and score2wav take one of any three integer "
-        "sequences.";
-    score_type = score.release().ptr();
-    m.add_object("Score", py::handle(score_type));
+    score_type = py::object(py::module_::import("scoretone._score").attr("Score")).release().ptr();
+    define(
+        m, "_score_entries",
+        [](const std::string& list, const py::handle& sequence) {
+            const std::vector<int> entries = entries_of(list.c_str(), sequence);
+            return array_owning(std::vector<std::int32_t>(entries.begin(), entries.end()));
+        },
+        "The entries of `sequence`, the list `list` of a Score, as an int32 array, each refused "
+        "by its list and index when it is no integer that an int32 holds.",
+        py::arg("list"), py::arg("sequence"));
 }
 
 py::object score_tuple(scoretone::Score&& score) {
@@ -91,9 +94,12 @@ py::object score_tuple(scoretone::Score&& score) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
     }
+    const py::object path = score.source.empty() ? py::object(py::none()) : text_of(score.source);
     return py::handle(score_type)(array_owning(std::move(notes)),
                                   array_owning(std::move(score.heights)),
-                                  array_owning(std::move(score.durations)));
+                                  array_owning(std::move(score.durations)),
+                                  py::arg("lines") = array_owning(std::move(score.lines)),
+                                  py::arg("path") = path);
 }
 
 bool is_score_tuple(const py::handle& value) {
@@ -107,6 +113,18 @@ scoretone::Score score_of_tuple(const py::handle& score) {
     }
     lists.heights = entries_of(fields[1], score.attr(fields[1]));
     lists.durations = entries_of(fields[2], score.attr(fields[2]));
+    // The reader's lines and path, unless the lists have changed length since.
+    const py::object lines = score.attr("lines");
+    if (!lines.is_none()) {
+        lists.lines = entries_of("lines", lines);
+        if (lists.lines.size() != lists.notes.size()) {
+            lists.lines.clear();
+        }
+    }
+    const py::object path = score.attr("path");
+    if (!path.is_none() && !lists.lines.empty()) {
+        lists.source = path_of(path, "path", "str");
+    }
     return lists;
 }
 

@@ -16,7 +16,8 @@ def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, 
     """The settings as the library checks them; CorpusError with its message, which names
     the setting, when it refuses one."""
     try:
-        return scoretone._scoretone._check_settings(unit, harmonics)
+        settings = scoretone.check_settings(unit=unit, harmonics=harmonics)
+        return settings.unit, settings.harmonics
     except (ValueError, TypeError, OverflowError) as error:
         raise CorpusError(str(error)) from None
 
