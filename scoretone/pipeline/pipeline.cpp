@@ -1,7 +1,10 @@
 #include "pipeline/pipeline.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "formats/midi_events.h"
+#include "formats/midi_melody.h"
 #include "rendering/parallel_render.h"
 #include "rendering/stream_wav.h"
 
@@ -25,6 +28,17 @@ Score read_named(const ScoreSource& source) {
     Score score = source.read();
     score.source = source.name();
     return score;
+}
+
+MidiScore read_midi_bytes(std::string_view bytes, const MidiReading& reading,
+                          const std::string& name) {
+    MidiFile file;
+    try {
+        file = parse_midi_events(bytes);
+    } catch (const std::runtime_error& error) {
+        throw ScoreError(error.what(), name, std::nullopt);
+    }
+    return melody_of(file, reading, name);
 }
 
 std::vector<float> render_sound(const Score& score, const Job& job, const Hooks& hooks) {

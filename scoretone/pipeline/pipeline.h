@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <scoretone/scoretone.h>
@@ -26,6 +28,10 @@ ScoreSource source_of(const std::string& path);
 
 // The score that `source` holds (with each note's line), named as the source is.
 Score read_named(const ScoreSource& source);
+
+// The score of the MIDI file in `bytes`, named `name` in its errors.
+MidiScore read_midi_bytes(std::string_view bytes, const MidiReading& reading,
+                          const std::string& name);
 
 // The float samples of `score`: the distinct notes rendered once each on job.jobs threads,
 // one included, the very samples of render_score.

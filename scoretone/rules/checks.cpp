@@ -23,18 +23,6 @@ std::string samples_and_seconds(std::uint64_t samples) {
     return text.str();
 }
 
-[[noreturn]] void no_sample_count(const Score& score, std::size_t index,
-                                  const ScoreSource* source) {
-    const std::string reason =
-        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
-    const std::string& name = source ? source->name() : score.source;
-    if (index < score.lines.size()) {
-        const auto line = static_cast<std::size_t>(score.lines[index]);
-        throw ScoreError("Line " + std::to_string(line) + ": " + reason, name, line);
-    }
-    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
-}
-
 template <class Value>
 void check_entries(const char* list, const std::vector<Value>& values, long long low,
                    long long high) {
@@ -59,7 +47,10 @@ std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const std::optional<std::int32_t> length = note_length(score, i, settings);
         if (!length) {
-            no_sample_count(score, i, source);
+            throw duration_error(score, i,
+                                 "duration " + std::to_string(score.durations[i]) +
+                                     " gives no valid sample count",
+                                 source ? source->name() : score.source);
         }
         samples += static_cast<std::uint64_t>(*length);
     }

@@ -50,6 +50,15 @@ std::string FileError::explanation() const {
     return text;
 }
 
+ScoreError duration_error(const Score& score, std::size_t index, const std::string& reason,
+                          const std::string& name) {
+    if (index < score.lines.size()) {
+        const auto line = static_cast<std::size_t>(score.lines[index]);
+        return ScoreError("Line " + std::to_string(line) + ": " + reason, name, line);
+    }
+    return ScoreError("durations[" + std::to_string(index) + "]: " + reason, name, std::nullopt);
+}
+
 std::optional<std::size_t> line_of_error(const std::string& message) {
     constexpr std::string_view prefix = "Line ";
     if (message.compare(0, prefix.size(), prefix) != 0) {

@@ -208,6 +208,86 @@ SCORETONE_API void write_wav(const Score& score, const Settings& settings,
 // save_audio's file of `sound` at `path`, replaced only once complete.
 SCORETONE_API void save_sound(const std::vector<float>& sound, const std::string& path);
 
+// The formats of scores and outputs: score text, Standard MIDI Files and WAV files.
+enum class Format { text, midi, wav };
+
+// The extension of the file `path` names, lower case with its dot: ".mid" of "dir/Song.MID";
+// "" for none.
+SCORETONE_API std::string extension_of(const std::string& path);
+// A score's format by its extension: midi for ".mid" and ".midi", else text.
+SCORETONE_API Format score_format_of(const std::string& path);
+// An output's format by its extension: midi for ".mid" and ".midi", text for ".txt", else wav.
+SCORETONE_API Format output_format_of(const std::string& path);
+
+// How a MIDI file becomes a score.
+struct MidiReading {
+    // The track whose notes are read, counted from 1 in file order; none: the one track
+    // that has notes, and a refusal that lists them when several have.
+    std::optional<int> track{};
+    // Of notes that sound at once, the highest is kept (the others are heard only where it
+    // is silent); without it, notes that sound at once are refused.
+    bool top = false;
+};
+
+// A score read from a MIDI file. Its notes follow one another: a rest is joined to the
+// note before it, which grows by the rest.
+struct MidiScore {
+    Score score;   // without lines
+    float unit;    // seconds per duration unit: the notes' grid at the file's tempo
+    std::vector<std::string> warnings;  // "3 rests joined to the notes before them (...)"
+};
+
+// The Standard MIDI File (format 0 or 1) at `path` ("-": standard input), or in `bytes`.
+// A file that is no MIDI file, is cut short, or whose notes make no score (a tempo change
+// among them, notes outside C 0 .. B 8, notes that sound at once, several tracks with
+// notes) is a ScoreError that names the file (the path, "standard input" or "") and the
+// time in seconds, without a line. A file that cannot be opened is a FileError; a track
+// below 1 a std::invalid_argument.
+SCORETONE_API MidiScore read_midi(const std::string& path, const MidiReading& reading = {});
+SCORETONE_API MidiScore parse_midi(std::string_view bytes, const MidiReading& reading = {});
+
+// The Standard MIDI File of `score`: format 0, one track named after the score's file
+// (its name without folder and extension), 480 ticks a quarter note, one duration unit a
+// quarter note at the tempo of `settings.unit` seconds, each note on channel 1 from its
+// start to the next note's. A unit that no MIDI tempo gives (1 to 16,777,215 microseconds
+// a quarter) is a SettingError; the score is checked (check_score). To `path` ("-" or a
+// name of standard output: standard output), replaced only once complete, or to `sink`.
+SCORETONE_API void write_midi(const Score& score, const Settings& settings,
+                              const std::string& path);
+SCORETONE_API void write_midi(const Score& score, const Settings& settings,
+                              const std::function<void(const char* data, std::size_t size)>& sink);
+
+// The score as score text: a line "NAME HEIGHT DURATION" for each note, names with sharps
+// ("C# 4 2"), ended by a line feed. Read back, it gives the same notes, heights and
+// durations. The score is checked (check_score).
+SCORETONE_API std::string score_text(const Score& score);
+
+// Where a note of the score's sound lies, exact to the sample.
+struct NoteSpan {
+    std::size_t index;     // from 0, in score order
+    std::int32_t line;     // the note's line in its score file; 0 for a score without lines
+    Note note;
+    const char* name;      // with sharps: "C", "C#", ... "B"
+    std::int32_t height;   // 0 to 8
+    std::int32_t midi;     // the MIDI key: 12 * (height + 1) + the pitch class; A 4 is 69
+    float frequency_hz;    // as the render sounds it: A 4 at 440
+    std::uint64_t start_sample;  // the first of its samples
+    std::uint64_t end_sample;    // after its last: the next note's start
+    double start_seconds;        // start_sample / samples_per_second()
+    double end_seconds;
+};
+
+// The span of every note in the sound that render and write_wav give `score` under
+// `settings`: the first starts at 0, each where the one before ends, the last ends at the
+// sound's sample count. Checked as render checks (check_score, checked_length).
+SCORETONE_API std::vector<NoteSpan> note_spans(const Score& score, const Settings& settings);
+
+// The spans as a CSV file, a header line and a row for each note:
+// index,line,note,height,midi,frequency_hz,start_sample,end_sample,start_seconds,end_seconds
+// (line empty for a score without lines; numbers in the shortest form that reads back to
+// the same value).
+SCORETONE_API std::string labels_csv(const std::vector<NoteSpan>& spans);
+
 // What score2wav() did.
 struct Conversion {
     std::size_t notes;
@@ -216,6 +296,19 @@ struct Conversion {
     std::string output_name;  // the path as given, or "standard output"
     std::string score_name{};         // the path as given, or "standard input"
     std::vector<Warning> warnings{};  // what the reader ignored in the score
+    std::vector<std::string> midi_warnings{};  // what the MIDI reader changed, worded
+};
+
+// What score2wav() reads and writes, beside the paths.
+struct Formats {
+    std::optional<Format> from{};  // the score's, text or midi; none: by its extension
+    std::optional<Format> to{};    // the output's; none: by its extension
+    MidiReading midi{};
+    // A MIDI score renders at the unit read from it in place of the settings' unit.
+    bool unit_from_midi = false;
+    // Where the CSV file of the notes' spans goes ("-": standard output), beside a WAV
+    // output; "" for none.
+    std::string labels_path{};
 };
 
 // Why a WAV file for `wav_path` cannot be written: when it names standard output ("-",
@@ -245,10 +338,14 @@ public:
 
 // score2wav's work: reads the score at `score_path` ("-": standard input), checks it all
 // before anything renders, and writes its WAV file to `wav_path` ("-" or any name of
-// standard output: standard output). Memory that runs out while it renders is an
-// OutOfMemory.
+// standard output: standard output), or as `formats` ask, its MIDI file or its score text,
+// and the labels of a WAV file once that is complete. Every file is replaced only once
+// complete, and none over the score. Memory that runs out while it renders is an
+// OutOfMemory; labels without a WAV output, or a score format that is none, a
+// std::invalid_argument.
 SCORETONE_API Conversion score2wav(const std::string& score_path, const std::string& wav_path,
-                                   const Settings& settings, const Hooks& hooks = {});
+                                   const Settings& settings, const Hooks& hooks = {},
+                                   const Formats& formats = {});
 
 // A message made fit for a terminal: bytes that are no printable UTF-8 shown as \xNN, text
 // quoted from a score cut to 80 characters.
