@@ -120,7 +120,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
             job.render.unit = read.unit;
         }
     } else {
-        score = source.read();
+        score = read_named(source);
     }
     // Only a sound needs every note to give samples; the other formats hold any score.
     const std::uint64_t samples = to == Format::wav ? checked_length(score, job.render, &source)

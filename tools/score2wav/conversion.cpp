@@ -18,7 +18,8 @@ scoretone::Conversion convert(const Options& options) {
         hooks.checked = [&](std::size_t notes, std::uint64_t) { progress.emplace(notes); };
         hooks.notes_rendered = [&](std::size_t notes) { progress->add(notes); };
     }
-    return scoretone::score2wav(options.score_path, options.output_path, options.settings, hooks);
+    return scoretone::score2wav(options.score_path, options.output_path, options.settings, hooks,
+                                options.formats);
 }
 
 }  // namespace score2wav

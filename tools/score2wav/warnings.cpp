@@ -4,11 +4,19 @@
 
 namespace score2wav {
 
-void print_warnings(const std::string& score_name, const std::vector<scoretone::Warning>& warnings) {
-    for (const scoretone::Warning& warning : warnings) {
+void print_warnings(const std::string& score_name, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
         std::cerr << "score2wav: warning: " << scoretone::printable(score_name + ": ")
-                  << scoretone::printable(scoretone::warning_message(warning)) << '\n';
+                  << scoretone::printable(warning) << '\n';
     }
+}
+
+void print_warnings(const std::string& score_name, const std::vector<scoretone::Warning>& warnings) {
+    std::vector<std::string> worded;
+    for (const scoretone::Warning& warning : warnings) {
+        worded.push_back(scoretone::warning_message(warning));
+    }
+    print_warnings(score_name, worded);
 }
 
 }  // namespace score2wav
