@@ -371,8 +371,9 @@ std::string usage() {
          << "Cb is the B and Fb the E of the same height; E# and B# are no names (their \"#\"\n"
          << "starts a comment). Durations are whole units (\"1.5\" is 1, with a warning);\n"
          << "there are no rests. Errors may be followed by a line \"score2wav: hint: ...\".\n"
-         << "A SCORE ending in .mid or .midi is a MIDI file, read at its own unit unless --unit\n"
-         << "is given; an OUT ending in .mid or .midi gets a MIDI file, one in .txt score text.\n"
+         << "A SCORE ending in .mid or .midi is a MIDI file, rendered at the unit read from it\n"
+         << "unless --unit=SECONDS is given. An OUT ending in .mid or .midi gets a MIDI file,\n"
+         << "one ending in .txt score text.\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"
          << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics
