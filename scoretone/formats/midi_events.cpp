@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "formats/midi_format.h"
@@ -17,11 +18,22 @@ namespace format = midi_format;
     throw std::runtime_error(reason + " at byte " + std::to_string(at));
 }
 
+// The notes that sound, by channel and key: their starts, earliest first from `head`.
+struct Sounding {
+    struct Starts {
+        std::vector<std::uint64_t> ticks;
+        std::size_t head = 0;
+    };
+    std::array<Starts, 16 * 128> keys{};
+    std::vector<std::size_t> struck;  // the keys with notes since the track began
+};
+
 // Reads a track chunk's events, one at a time, in place.
 class TrackReader {
 public:
-    TrackReader(const unsigned char* data, std::size_t size, std::size_t offset)
-        : data_(data), size_(size), offset_(offset) {}
+    TrackReader(const unsigned char* data, std::size_t size, std::size_t offset,
+                Sounding& sounding)
+        : data_(data), size_(size), offset_(offset), sounding_(sounding) {}
 
     MidiTrack read(std::vector<MidiTempo>& tempos) {
         MidiTrack track;
@@ -63,11 +75,15 @@ public:
             }
         }
         // Notes never turned off end with the track.
-        for (std::size_t key = 0; key < sounding_.size(); ++key) {
-            for (const std::uint64_t start : sounding_[key]) {
-                track.notes.push_back({start, tick, static_cast<int>(key % 128)});
+        for (const std::size_t key : sounding_.struck) {
+            Sounding::Starts& starts = sounding_.keys[key];
+            for (std::size_t i = starts.head; i < starts.ticks.size(); ++i) {
+                track.notes.push_back({starts.ticks[i], tick, static_cast<int>(key % 128)});
             }
+            starts.ticks.clear();
+            starts.head = 0;
         }
+        sounding_.struck.clear();
         return track;
     }
 
@@ -80,13 +96,16 @@ private:
         if (kind != format::note_on && kind != format::note_off) {
             return;
         }
-        std::vector<std::uint64_t>& starts = sounding_[(status & 0x0F) * 128 + first];
+        const std::size_t key = (status & 0x0F) * 128 + first;
+        Sounding::Starts& starts = sounding_.keys[key];
         if (kind == format::note_on && second > 0) {
-            starts.push_back(tick);
-        } else if (!starts.empty()) {
+            if (starts.ticks.empty()) {
+                sounding_.struck.push_back(key);
+            }
+            starts.ticks.push_back(tick);
+        } else if (starts.head < starts.ticks.size()) {
             // The earliest of the key's notes that still sound ends first.
-            track.notes.push_back({starts.front(), tick, static_cast<int>(first)});
-            starts.erase(starts.begin());
+            track.notes.push_back({starts.ticks[starts.head++], tick, static_cast<int>(first)});
         }
     }
 
@@ -144,8 +163,7 @@ private:
     std::size_t size_;
     std::size_t offset_;  // of the chunk's data in the file, for messages
     std::size_t at_ = 0;
-    // The starts of the notes that sound, by channel and key, earliest first.
-    std::array<std::vector<std::uint64_t>, 16 * 128> sounding_{};
+    Sounding& sounding_;
 };
 
 }  // namespace
@@ -176,6 +194,7 @@ MidiFile parse_midi_events(std::string_view bytes) {
         refuse("a division of 0 ticks", 12);
     }
     std::size_t at = chunk_head + header_size;
+    const auto sounding = std::make_unique<Sounding>();
     while (file.tracks.size() < track_count) {
         if (size - at < chunk_head) {
             throw std::runtime_error("the file is cut short: " + std::to_string(track_count) +
@@ -189,7 +208,7 @@ MidiFile parse_midi_events(std::string_view bytes) {
         const bool track = std::memcmp(data + at, format::track_tag, 4) == 0;
         at += chunk_head;
         if (track) {  // chunks of other kinds are skipped, as the format asks
-            file.tracks.push_back(TrackReader(data + at, length, at).read(file.tempos));
+            file.tracks.push_back(TrackReader(data + at, length, at, *sounding).read(file.tempos));
         }
         at += length;
     }
