@@ -16,6 +16,8 @@ namespace scoretone_python {
 // Issues a scoretone.ScoreWarning for each warning of the score `source` (a path, or ""
 // for a text); needs the GIL.
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source);
+// The same for warnings already worded, which name no line (the MIDI reader's).
+void warn_of(const std::vector<std::string>& warnings, const std::string& source);
 
 // A failure of the reader with a score file that it could open ("parse_music_file: I/O
 // error reading \"x.txt\""), in its own words; raised as OSError for `path`, its reason

@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "arrays.h"
 #include "errors.h"
+#include "signatures.h"
 
 namespace scoretone_python {
 
@@ -76,12 +77,29 @@ std::vector<int> entries_of(const char* list, const py::handle& sequence) {
 }  // namespace
 
 void bind_score_tuple(py::module_& m) {
-    py::object score = py::module_::import("collections").attr("namedtuple")(
+    const py::object fields_tuple = py::module_::import("collections").attr("namedtuple")(
         "Score", py::make_tuple(fields[0], fields[1], fields[2]), py::arg("module") = "scoretone");
-    score.attr("__doc__") =
+    // A subclass without __slots__, so that a Score read from a MIDI file carries its unit.
+    py::dict members;
+    members["__module__"] = "scoretone";
+    members["__doc__"] =
         "A score: three parallel int32 arrays, one entry per note line, as parse_music_file and "
         "parse_score_text read it; render_score and score2wav take one of any three integer "
-        "sequences.";
+        "sequences. `unit` is the seconds per duration unit that read_midi read, else None.";
+    members["unit"] = py::none();
+    py::object score = py::module_::import("builtins").attr("type")(
+        "Score", py::make_tuple(fields_tuple), members);
+    score.attr("to_text") = py::cpp_function(
+        [](const py::handle& tuple) {
+            const scoretone::Score lists = score_of_tuple(tuple);
+            return scoretone::score_text(lists);
+        },
+        py::is_method(score), py::name("to_text"),
+        py::doc(signed_doc("to_text", true,
+                           R"(The score as score text: a line "NAME HEIGHT DURATION" for each note, names
+with sharps ("C# 4 2"), each line ended by a line feed. parse_score_text reads it back to
+the same notes, heights and durations. ValueError for an entry that a score cannot hold.)")
+                    .c_str()));
     score_type = score.release().ptr();
     m.add_object("Score", py::handle(score_type));
 }
