@@ -29,7 +29,7 @@
 #include "output/descriptor_sink.h"
 #include "rendering/parallel_render.h"
 #include "rendering/render.h"
-#include "rendering/jobs.h"
+#include <scoretone/settings.h>
 #include "rules/score_length.h"
 #include "rendering/stream_wav.h"
 #include "output/wav_header.h"

@@ -11,11 +11,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/note.h
 # Declares one of the project's shared libraries NAME from its sources, whose folder holds
 # its export map and its public header NAME.h (or the one given as HEADER): the target with
 # its alias NAME::NAME, a versioned SONAME, and the install rules for the library, its
-# header, a CMake package NAME and a pkg-config file NAME.pc. REQUIRES names the project's
-# libraries it links, which its package and .pc file then require. WebAssembly has no shared
-# libraries: there it is a static one, linked into the page's module.
+# header and the EXTRA_HEADERS beside it, a CMake package NAME and a pkg-config file NAME.pc.
+# REQUIRES names the project's libraries it links, which its package and .pc file then
+# require. WebAssembly has no shared libraries: there it is a static one, linked into the
+# page's module.
 function(scoretone_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 library "" HEADER REQUIRES)
+  cmake_parse_arguments(PARSE_ARGV 1 library "" HEADER "REQUIRES;EXTRA_HEADERS")
   if(EMSCRIPTEN)
     add_library(${name} STATIC ${library_UNPARSED_ARGUMENTS})
   else()
@@ -45,6 +46,11 @@ function(scoretone_library name)
   endif()
   configure_file(${header} ${SCORETONE_HEADER_DIR}/${name}.h COPYONLY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
+  foreach(extra IN LISTS library_EXTRA_HEADERS)
+    get_filename_component(extra_name ${extra} NAME)
+    configure_file(${extra} ${SCORETONE_HEADER_DIR}/${extra_name} COPYONLY)
+    install(FILES ${extra} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/scoretone)
+  endforeach()
 
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
   install(TARGETS ${name} EXPORT ${name}Targets

@@ -21,10 +21,10 @@
 #include "output/byte_sink.h"
 #include "rendering/pcm16_note.h"
 #include "rendering/shared_render.h"
-#include "rules/errors.h"
+#include "vocabulary/error_lines.h"
 #include "rules/printable.h"
 #include "rules/score_length.h"
-#include "rules/settings.h"
+#include <scoretone/settings.h>
 #include "summary.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 namespace scoretone_python {
 

@@ -16,10 +16,6 @@ std::size_t extension_start(const std::string& name) {
     return dot == 0 ? std::string::npos : dot;
 }
 
-bool is_midi_extension(const std::string& extension) {
-    return extension == ".mid" || extension == ".midi";
-}
-
 }  // namespace
 
 std::string stem_of(const std::string& path) {
@@ -27,7 +23,7 @@ std::string stem_of(const std::string& path) {
     return name.substr(0, extension_start(name));
 }
 
-std::string extension_of(const std::string& path) {
+std::string lower_case_extension(const std::string& path) {
     const std::string name = base_of(path);
     const std::size_t dot = extension_start(name);
     std::string extension = dot == std::string::npos ? "" : name.substr(dot);
@@ -40,16 +36,8 @@ std::string extension_of(const std::string& path) {
     return extension;
 }
 
-Format score_format_of(const std::string& path) {
-    return is_midi_extension(extension_of(path)) ? Format::midi : Format::text;
-}
-
-Format output_format_of(const std::string& path) {
-    const std::string extension = extension_of(path);
-    if (is_midi_extension(extension)) {
-        return Format::midi;
-    }
-    return extension == ".txt" ? Format::text : Format::wav;
+bool is_midi_extension(const std::string& extension) {
+    return extension == ".mid" || extension == ".midi";
 }
 
 }  // namespace scoretone

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include <scoretone/errors.h>
+
 #include "formats/midi_format.h"
 #include "formats/pitches.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/formats.h>
 
 #include "formats/midi_events.h"
 

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include <scoretone/errors.h>
+#include <scoretone/settings.h>
+
 #include "formats/file_names.h"
 #include "formats/midi_format.h"
 #include "formats/pitches.h"
-#include "rules/errors.h"
+#include "vocabulary/error_lines.h"
 
 namespace scoretone {
 

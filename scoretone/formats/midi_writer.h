@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/score.h>
 
 namespace scoretone {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/formats.h>
 
-#include "rendering/render.h"
+#include "vocabulary/note_request.h"
 
 namespace scoretone {
 

@@ -1,6 +1,6 @@
 #include "formats/pitches.h"
 
-#include <scoretone/scoretone.h>
+#include <scoretone/score.h>
 
 #include "pitch.h"
 
@@ -8,7 +8,6 @@ namespace scoretone {
 
 namespace {
 
-constexpr int pitch_classes = 12;
 constexpr const char* sharp_names[pitch_classes] = {"C",  "C#", "D",  "D#", "E",  "F",
                                                     "F#", "G",  "G#", "A",  "A#", "B"};
 

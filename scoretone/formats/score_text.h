@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/score.h>
 
 namespace scoretone {
 

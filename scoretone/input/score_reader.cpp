@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "rules/errors.h"
+#include <scoretone/errors.h>
+
 #include "rules/hints.h"
 #include "score_reading.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/score.h"
+#include <scoretone/score.h>
 
 namespace scoretone {
 

@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include <scoretone/errors.h>
+
 #include "output/descriptors.h"
-#include "rules/errors.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -71,10 +72,9 @@ ScoreSource ScoreSource::standard_input() {
 #endif
 
 Score ScoreSource::read() const {
-    if (path_) {
-        return read_score_file(*path_, name_);
-    }
-    return read_score_text(bytes_, name_);
+    Score score = path_ ? read_score_file(*path_, name_) : read_score_text(bytes_, name_);
+    score.source = name_;
+    return score;
 }
 
 }  // namespace scoretone

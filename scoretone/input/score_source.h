@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "input/score.h"
+#include <scoretone/score.h>
+
 #include "input/score_reader.h"
 
 namespace scoretone {
@@ -29,9 +30,10 @@ public:
     // The score's name: the path as given, "standard input", or the text's name.
     const std::string& name() const { return name_; }
 
-    // The score as the reader reads it, with the line of every note. A line error is a
-    // ScoreError with its line and the score's name; the reader's other errors pass
-    // through, but for bytes in memory, which have no path of their own to quote.
+    // The score as the reader reads it, with the line of every note, named as the source
+    // is. A line error is a ScoreError with its line and the score's name; the reader's
+    // other errors pass through, but for bytes in memory, which have no path of their own
+    // to quote.
     Score read() const;
 
     // The source's bytes as they are, for a score that is no score text. A file that

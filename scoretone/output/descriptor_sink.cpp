@@ -18,8 +18,6 @@ constexpr std::size_t max_pieces = IOV_MAX < 1024 ? IOV_MAX : 1024;
 constexpr std::size_t max_pieces = 16;  // the least that POSIX allows
 #endif
 
-constexpr int poll_wake_ms = 50;
-
 [[noreturn]] void throw_errno(const char* call) {
     throw std::system_error(errno, std::generic_category(), call);
 }
@@ -71,7 +69,7 @@ void DescriptorSink::write(const ByteRun* runs, std::size_t count) {
 void DescriptorSink::wait_until_writable() const {
     pollfd descriptor{descriptor_, POLLOUT, 0};
     for (;;) {
-        const int ready = poll(&descriptor, 1, interruption_point_ ? poll_wake_ms : -1);
+        const int ready = poll(&descriptor, 1, interruption_point_ ? wake_interval_ms : -1);
         if (ready > 0) {
             return;  // writable, or an error that the next write reports
         }

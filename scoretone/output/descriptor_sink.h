@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "output/byte_sink.h"
-#include "rendering/render.h"
+#include "vocabulary/callbacks.h"
 
 namespace scoretone {
 

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "rules/errors.h"
+#include <scoretone/errors.h>
 
 namespace scoretone {
 
@@ -64,9 +64,6 @@ std::string final_target(const std::string& path) {
     }
     return target;
 }
-
-// How often a FIFO is tried again while it has no reader.
-constexpr int reader_wait_ms = 50;
 
 mode_t new_file_mode() {
     const mode_t mask = umask(0);
@@ -121,7 +118,7 @@ OutputFile::OutputFile(const std::string& path, const InterruptionPoint& interru
 }
 
 // A FIFO's open waits for a reader. Given an interruption point, the wait is a non-blocking
-// open tried again every reader_wait_ms, the point called in between, so that a caller whose
+// open tried again every wake_interval_ms, the point called in between, so that a caller whose
 // signals are held can still act on them; else one blocking open, which a signal ends.
 void OutputFile::open_in_place(bool fifo, const InterruptionPoint& interruption_point) {
     const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
@@ -134,7 +131,7 @@ void OutputFile::open_in_place(bool fifo, const InterruptionPoint& interruption_
                 break;
             }
             interruption_point();
-            poll(nullptr, 0, reader_wait_ms);
+            poll(nullptr, 0, wake_interval_ms);
         }
         // The descriptor is written as a blocking one, as the plain open gives it.
         if (file_.get() >= 0 &&

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "output/descriptors.h"
-#include "rendering/render.h"
+#include "vocabulary/callbacks.h"
 
 namespace scoretone {
 

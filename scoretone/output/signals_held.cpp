@@ -4,7 +4,7 @@
 
 #include <pthread.h>
 
-#include <scoretone/scoretone.h>
+#include "vocabulary/ending_signals.h"
 
 namespace scoretone {
 
@@ -13,7 +13,7 @@ namespace {
 sigset_t ending_signal_set() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : ending_signals) {
+    for (const int signal : ending_signal_numbers) {
         sigaddset(&set, signal);
     }
     return set;

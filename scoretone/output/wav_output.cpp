@@ -7,7 +7,7 @@
 #include <wav_format.h>
 
 #include "output/wav_header.h"
-#include "rules/errors.h"
+#include <scoretone/errors.h>
 
 namespace scoretone {
 

@@ -5,7 +5,7 @@
 
 #include "output/byte_sink.h"
 #include "output/descriptor_sink.h"
-#include "rendering/render.h"
+#include "vocabulary/callbacks.h"
 
 namespace scoretone {
 

@@ -1,8 +1,9 @@
 // The public functions of the library that write files: a WAV file replaced only once
 // complete, and score2wav's whole conversion.
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include "pipeline/pipeline.h"
 #include "rules/checks.h"
 #include "rules/score_length.h"
+#include "vocabulary/ending_signals.h"
 
 namespace scoretone {
 
@@ -42,8 +44,9 @@ void write_to(Destination& destination, const Bytes& bytes, const Hooks& hooks) 
 
 // `bytes` as the file at `path` ("-" or a name of standard output: standard output).
 template <class Bytes>
-void write_file(const std::string& path, const Bytes& bytes, const Hooks& hooks) {
-    Destination destination(path, hooks.temporary_files, hooks.interruption_point);
+void write_file(const std::string& path, const Bytes& bytes, const Hooks& hooks,
+                const TemporaryFiles& temporary_files) {
+    Destination destination(path, temporary_files, hooks.interruption_point);
     write_to(destination, bytes, hooks);
 }
 
@@ -69,7 +72,7 @@ const char* OutOfMemory::what() const noexcept {
 void write_wav(const Score& score, const Settings& settings, const std::string& path,
                const Hooks& hooks) {
     const Job job = job_of(settings);
-    Destination destination(path, hooks.temporary_files, hooks.interruption_point);
+    Destination destination(path, {}, hooks.interruption_point);
     stream_to_destination(score, job, destination, hooks);
 }
 
@@ -78,6 +81,10 @@ void save_sound(const std::vector<float>& sound, const std::string& path) {
     FileSink sink(file.descriptor(), path);
     write_sound(sink, sound);
     file.commit();
+}
+
+std::vector<int> ending_signals() {
+    return {std::begin(ending_signal_numbers), std::end(ending_signal_numbers)};
 }
 
 std::string standard_output_refusal(const std::string& wav_path) {
@@ -91,11 +98,12 @@ MidiScore read_midi(const std::string& path, const MidiReading& reading) {
 
 void write_midi(const Score& score, const Settings& settings, const std::string& path) {
     check_score(score);
-    write_file(path, midi_bytes(score, job_of(settings).render.unit), {});
+    write_file(path, midi_bytes(score, job_of(settings).render.unit), {}, {});
 }
 
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
-                     const Settings& settings, const Hooks& hooks, const Formats& formats) {
+                     const Settings& settings, const Hooks& hooks,
+                     const TemporaryFiles& temporary_files, const Formats& formats) {
     Job job = job_of(settings);
     const Format from = formats.from.value_or(score_format_of(score_path));
     const Format to = formats.to.value_or(output_format_of(wav_path));
@@ -120,15 +128,15 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
             job.render.unit = read.unit;
         }
     } else {
-        score = read_named(source);
+        score = source.read();
     }
     // Only a sound needs every note to give samples; the other formats hold any score.
-    const std::uint64_t samples = to == Format::wav ? checked_length(score, job.render, &source)
-                                                    : score_length(score, job.render);
+    const std::uint64_t samples =
+        to == Format::wav ? checked_length(score, job.render) : score_length(score, job.render);
     if (hooks.checked) {
         hooks.checked(score.notes.size(), samples);
     }
-    Destination destination(wav_path, hooks.temporary_files, hooks.interruption_point);
+    Destination destination(wav_path, temporary_files, hooks.interruption_point);
     if (to == Format::wav) {
         try {
             stream_to_destination(score, job, destination, hooks);
@@ -136,7 +144,8 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
             throw OutOfMemory(samples, stream_memory(score, job));
         }
         if (!formats.labels_path.empty()) {
-            write_file(formats.labels_path, labels_of(spans_of(score, job.render)), hooks);
+            write_file(formats.labels_path, labels_of(spans_of(score, job.render)), hooks,
+                       temporary_files);
         }
     } else {
         const std::vector<unsigned char> bytes =

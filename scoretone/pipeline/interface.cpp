@@ -38,7 +38,7 @@ float samples_per_second() {
 }
 
 Score read_score(const std::string& path) {
-    return read_named(source_of(path));
+    return source_of(path).read();
 }
 
 Score parse_score(std::string_view text) {
@@ -47,11 +47,7 @@ Score parse_score(std::string_view text) {
 }
 
 std::uint64_t checked_length(const Score& score, const Settings& settings) {
-    return checked_length(score, job_of(settings).render, nullptr);
-}
-
-std::uint64_t write_memory(const Score& score, const Settings& settings) {
-    return stream_memory(score, job_of(settings));
+    return checked_length(score, job_of(settings).render);
 }
 
 std::vector<float> render(const Score& score, const Settings& settings, const Hooks& hooks) {

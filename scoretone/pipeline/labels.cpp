@@ -12,7 +12,7 @@ namespace scoretone {
 std::vector<NoteSpan> note_spans(const Score& score, const Settings& settings) {
     const Job job = job_of(settings);
     check_score(score);
-    checked_length(score, job.render, nullptr);
+    checked_length(score, job.render);
     return spans_of(score, job.render);
 }
 

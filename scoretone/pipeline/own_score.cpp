@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 namespace scoretone {
 

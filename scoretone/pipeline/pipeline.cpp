@@ -24,12 +24,6 @@ ScoreSource source_of(const std::string& path) {
     return path == "-" ? ScoreSource::standard_input() : ScoreSource::open(path);
 }
 
-Score read_named(const ScoreSource& source) {
-    Score score = source.read();
-    score.source = source.name();
-    return score;
-}
-
 MidiScore read_midi_bytes(std::string_view bytes, const MidiReading& reading,
                           const std::string& name) {
     MidiFile file;

@@ -26,9 +26,6 @@ Job job_of(const Settings& settings);
 // The source that a path names: "-" is standard input.
 ScoreSource source_of(const std::string& path);
 
-// The score that `source` holds (with each note's line), named as the source is.
-Score read_named(const ScoreSource& source);
-
 // The score of the MIDI file in `bytes`, named `name` in its errors.
 MidiScore read_midi_bytes(std::string_view bytes, const MidiReading& reading,
                           const std::string& name);

@@ -13,8 +13,7 @@ namespace {
 
 using Index = DistinctNotes::Index;
 
-constexpr int pitch_classes = 12;
-constexpr int heights = 9;
+constexpr int heights = max_height - min_height + 1;
 
 // A table indexed by name, height and duration: a note is looked up without a hash, and a
 // score whose durations run in order reads it in order. Only for scores whose notes are
@@ -30,8 +29,8 @@ public:
         int longest = 0;
         for (std::size_t i = 0; i < score.notes.size(); ++i) {
             const auto note = static_cast<int>(score.notes[i]);
-            if (note < 0 || note >= pitch_classes || score.heights[i] < 0 ||
-                score.heights[i] >= heights || score.durations[i] < 1) {
+            if (note < 0 || note >= pitch_classes || score.heights[i] < min_height ||
+                score.heights[i] > max_height || score.durations[i] < min_duration) {
                 return 0;
             }
             longest = std::max(longest, score.durations[i]);
@@ -54,9 +53,9 @@ public:
     // The distinct number of the note at `index`, or `fresh` once it is entered as new.
     Index find_or_add(std::size_t index, Index fresh) {
         const std::size_t pitch = static_cast<std::size_t>(score_.notes[index]) * heights +
-                                  static_cast<std::size_t>(score_.heights[index]);
-        Index& entry =
-            numbers_[pitch * longest_ + static_cast<std::size_t>(score_.durations[index]) - 1];
+                                  static_cast<std::size_t>(score_.heights[index] - min_height);
+        const auto duration = static_cast<std::size_t>(score_.durations[index] - min_duration);
+        Index& entry = numbers_[pitch * longest_ + duration];
         if (entry == 0) {
             entry = fresh + 1;
         }

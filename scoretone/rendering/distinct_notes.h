@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "input/score.h"
+#include <scoretone/score.h>
 
 namespace scoretone {
 

@@ -10,7 +10,6 @@
 #include "rendering/distinct_notes.h"
 #include "rendering/render.h"
 #include "rendering/render_plan.h"
-#include "input/score.h"
 #include "rendering/task_pool.h"
 
 namespace scoretone {

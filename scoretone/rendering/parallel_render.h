@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "rendering/render.h"
-#include "input/score.h"
 
 namespace scoretone {
 

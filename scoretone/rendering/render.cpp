@@ -4,12 +4,6 @@
 
 namespace scoretone {
 
-NoteRequest note_request(const Score& score, std::size_t index, const RenderSettings& settings) {
-    // The reader yields heights 0 to 8, so narrowing keeps the value.
-    return {score.notes[index], static_cast<unsigned char>(score.heights[index]),
-            static_cast<float>(score.durations[index]) * settings.unit, settings.harmonics};
-}
-
 std::vector<float> render_score(const Score& score, const RenderSettings& settings,
                                 const NotesRendered& notes_rendered,
                                 const InterruptionPoint& interruption_point) {

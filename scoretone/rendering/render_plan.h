@@ -6,7 +6,6 @@
 
 #include "rendering/distinct_notes.h"
 #include "rendering/render.h"
-#include "input/score.h"
 
 namespace scoretone {
 

@@ -19,7 +19,7 @@ namespace scoretone {
 
 SharedRender::SharedRender(Score score, const RenderSettings& settings, unsigned workers)
     : score_(std::move(score)), settings_(settings) {
-    samples_ = checked_length(score_, settings_, nullptr);
+    samples_ = checked_length(score_, settings_);
     distinct_ = find_distinct_notes(score_);
 
     // The longest notes first, each to the worker with the fewest samples so far; each

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "input/score.h"
 #include "output/byte_sink.h"
 #include "rendering/distinct_notes.h"
 #include "rendering/render.h"

@@ -4,7 +4,6 @@
 
 #include "output/byte_sink.h"
 #include "rendering/render.h"
-#include "input/score.h"
 
 namespace scoretone {
 

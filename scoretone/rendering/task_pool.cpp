@@ -9,7 +9,6 @@ namespace scoretone {
 
 namespace {
 
-constexpr auto caller_wake_interval = std::chrono::milliseconds(50);
 constexpr int spins_before_sleep = 4096;
 
 // Thrown between notes on the pool's own threads to end their task when the pool goes.
@@ -80,7 +79,7 @@ void TaskPool::wait_for(std::size_t task, const InterruptionPoint& interruption_
         }
         std::unique_lock<std::mutex> lock(mutex_);
         caller_waiting_ = true;
-        caller_wake_.wait_for(lock, caller_wake_interval,
+        caller_wake_.wait_for(lock, wake_interval,
                               [&] { return done_[task].load() || failed_.load(); });
         caller_waiting_ = false;
     }

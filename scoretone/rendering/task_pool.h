@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "rendering/render.h"
+#include "vocabulary/callbacks.h"
 
 namespace scoretone {
 

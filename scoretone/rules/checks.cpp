@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "rules/errors.h"
 #include "rules/score_length.h"
+#include "vocabulary/error_lines.h"
 
 namespace scoretone {
 
 namespace {
+
+using wav_format::max_wav_samples;
 
 // E.g. "2147483629 samples (48695.8 s)".
 std::string samples_and_seconds(std::uint64_t samples) {
@@ -39,10 +41,7 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 
 }  // namespace
 
-TooLong::~TooLong() = default;
-
-std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
-                             const ScoreSource* source) {
+std::uint64_t checked_length(const Score& score, const RenderSettings& settings) {
     std::uint64_t samples = 0;
     for (std::size_t i = 0; i < score.notes.size(); ++i) {
         const std::optional<std::int32_t> length = note_length(score, i, settings);
@@ -50,7 +49,7 @@ std::uint64_t checked_length(const Score& score, const RenderSettings& settings,
             throw duration_error(score, i,
                                  "duration " + std::to_string(score.durations[i]) +
                                      " gives no valid sample count",
-                                 source ? source->name() : score.source);
+                                 score.source);
         }
         samples += static_cast<std::uint64_t>(*length);
     }
@@ -69,9 +68,9 @@ void check_score(const Score& score) {
                                     std::to_string(score.heights.size()) + " and " +
                                     std::to_string(score.durations.size()));
     }
-    check_entries("notes", score.notes, 0, 11);
+    check_entries("notes", score.notes, 0, pitch_classes - 1);
     check_entries("heights", score.heights, min_height, max_height);
-    check_entries("durations", score.durations, 1, INT32_MAX);
+    check_entries("durations", score.durations, min_duration, INT32_MAX);
 }
 
 }  // namespace scoretone

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "rules/errors.h"
+#include "vocabulary/error_lines.h"
 
 namespace scoretone {
 

@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-// printable() is declared in the library's public header.
-#include <scoretone/scoretone.h>
+#include <scoretone/errors.h>
 
 namespace scoretone {
 

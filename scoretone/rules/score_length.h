@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/score.h>
 #include <wav_format.h>
 
-#include "rendering/render.h"
-#include "input/score.h"
+#include "vocabulary/note_request.h"
 
 namespace scoretone {
 

@@ -17,7 +17,7 @@
 
 #include "output/byte_sink.h"
 #include "rendering/parallel_render.h"
-#include "rendering/jobs.h"
+#include <scoretone/settings.h>
 #include "rendering/stream_wav.h"
 
 #include "render_fixtures.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "rules/errors.h"
+#include "vocabulary/error_lines.h"
 #include "rules/printable.h"
 
 namespace {

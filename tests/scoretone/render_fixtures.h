@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "rendering/render.h"
-#include "input/score.h"
+#include <scoretone/score.h>
 
 namespace render_fixtures {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "rules/checks.h"
-#include "rules/errors.h"
+#include "vocabulary/error_lines.h"
 #include "input/score_reader.h"
 #include "input/score_source.h"
 
@@ -83,7 +83,7 @@ TEST(ScoreSource, AnOverLongNoteFarIntoTheScoreIsNamedByItsLine) {
         EXPECT_EQ(score.lines[49999], 99999);
         EXPECT_EQ(score.lines.back(), 100002);
         try {
-            scoretone::checked_length(score, {1.0f, 1}, &source);
+            scoretone::checked_length(score, {1.0f, 1});
             FAIL() << "checked";
         } catch (const scoretone::ScoreError& error) {
             EXPECT_STREQ(error.what(),
@@ -104,7 +104,7 @@ TEST(ScoreSource, ReadsAFifoOnceAndStillFindsTheLine) {
     writer.join();
     const scoretone::Score score = source.read();
     try {
-        scoretone::checked_length(score, {0.25f, 1}, &source);
+        scoretone::checked_length(score, {0.25f, 1});
         FAIL() << "checked";
     } catch (const scoretone::ScoreError& error) {
         EXPECT_STREQ(error.what(), "Line 3: duration 100000000 gives no valid sample count");
@@ -130,10 +130,10 @@ TEST(Checks, RefuseWhatNoWavFileHolds) {
     score.notes = {Note::A, Note::A, Note::A};
     score.heights = {4, 4, 4};
     score.durations = {48695, 48695, 2};  // past 2^32 samples in all
-    EXPECT_THROW(scoretone::checked_length(score, {1.0f, 1}, nullptr), scoretone::TooLong);
+    EXPECT_THROW(scoretone::checked_length(score, {1.0f, 1}), scoretone::TooLong);
     score.durations = {1, 1, 100000000};
     try {
-        scoretone::checked_length(score, {1.0f, 1}, nullptr);
+        scoretone::checked_length(score, {1.0f, 1});
         FAIL() << "checked";
     } catch (const scoretone::ScoreError& error) {
         EXPECT_STREQ(error.what(), "durations[2]: duration 100000000 gives no valid sample count");

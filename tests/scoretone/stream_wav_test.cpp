@@ -18,7 +18,7 @@
 #include "input/score_reader.h"
 #include "output/byte_sink.h"
 #include "output/descriptor_sink.h"
-#include "rendering/jobs.h"
+#include <scoretone/settings.h>
 #include "rendering/stream_wav.h"
 #include "output/wav_header.h"
 

@@ -12,14 +12,13 @@ namespace score2wav {
 scoretone::Conversion convert(const Options& options) {
     std::optional<ProgressLine> progress;
     scoretone::Hooks hooks;
-    hooks.temporary_files = remove_on_signal;
     if (!options.quiet && (options.progress || isatty(STDERR_FILENO))) {
         // Made once the score is read, before any note renders, so the threads find it.
         hooks.checked = [&](std::size_t notes, std::uint64_t) { progress.emplace(notes); };
         hooks.notes_rendered = [&](std::size_t notes) { progress->add(notes); };
     }
     return scoretone::score2wav(options.score_path, options.output_path, options.settings, hooks,
-                                options.formats);
+                                remove_on_signal, options.formats);
 }
 
 }  // namespace score2wav

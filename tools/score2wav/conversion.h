@@ -1,6 +1,6 @@
 #pragma once
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "options.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "conversion.h"
 #include "options.h"

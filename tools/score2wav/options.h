@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 namespace score2wav {
 

@@ -6,7 +6,7 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 namespace score2wav {
 
@@ -34,7 +34,7 @@ extern "C" void remove_and_end(int signal) {
 sigset_t ending_set() {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : scoretone::ending_signals) {
+    for (const int signal : scoretone::ending_signals()) {
         sigaddset(&set, signal);
     }
     return set;
@@ -45,7 +45,7 @@ void install_once() {
         struct sigaction action {};
         action.sa_handler = remove_and_end;
         action.sa_mask = ending_set();
-        for (const int signal : scoretone::ending_signals) {
+        for (const int signal : scoretone::ending_signals()) {
             struct sigaction previous {};
             // A signal ignored by whoever started the program stays ignored.
             if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "clock.h"
 

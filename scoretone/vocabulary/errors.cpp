@@ -1,4 +1,6 @@
-#include "rules/errors.h"
+#include <scoretone/errors.h>
+
+#include "vocabulary/error_lines.h"
 
 #include <charconv>
 #include <cstring>
@@ -40,6 +42,8 @@ FileError::FileError(Action action, const std::string& path, int error_number)
       error_number_(error_number) {}
 
 FileError::~FileError() = default;
+
+TooLong::~TooLong() = default;
 
 std::string FileError::explanation() const {
     static constexpr const char* verbs[] = {"cannot open", "cannot read", "cannot write"};

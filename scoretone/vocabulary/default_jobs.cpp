@@ -1,4 +1,4 @@
-#include "rendering/jobs.h"
+#include <scoretone/settings.h>
 
 #include <algorithm>
 #include <thread>

@@ -1,6 +1,6 @@
 #include <string>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/score.h>
 
 namespace scoretone {
 

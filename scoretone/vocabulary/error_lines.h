@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/errors.h>
+#include <scoretone/score.h>
 
 namespace scoretone {
 

@@ -1,4 +1,4 @@
-#include "rules/settings.h"
+#include <scoretone/settings.h>
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,55 @@
+#pragma once
+
+// A score and its limits: what the reader gives and every function that takes a score
+// accepts.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <scoretone/note.h>
+
+#define SCORETONE_API __attribute__((visibility("default")))
+
+namespace scoretone {
+
+// The values a score's lists hold.
+constexpr int pitch_classes = 12;  // notes 0 (C) to 11 (B)
+constexpr int min_height = 0;
+constexpr int max_height = 8;
+constexpr int min_duration = 1;  // in the score's unit
+
+// Text on a score's line that the reader read past: what followed the duration (".5" of
+// "D 4 1.5"), up to a comment.
+struct Warning {
+    std::int32_t line;
+    std::string ignored;
+};
+
+// A score: three parallel lists, one entry per note.
+struct Score {
+    std::vector<Note> notes;
+    std::vector<std::int32_t> heights;    // min_height to max_height
+    std::vector<std::int32_t> durations;  // min_duration or more, in the score's unit
+    std::vector<std::int32_t> lines{};  // each note's line; empty for a score a program built
+    std::string source{};               // its path as given, "standard input", or ""
+    std::vector<Warning> warnings{};    // what the reader ignored, in line order
+};
+
+// The samples per second of every sound: 44100.
+SCORETONE_API float samples_per_second();
+
+// A score a program built, checked as the reader checks a file: notes 0 to 11, heights 0
+// to 8, durations 1 or more, the three lists of one length. The first bad entry is a
+// std::invalid_argument naming it: "heights[2] is 9, must be 0 to 8".
+SCORETONE_API void check_score(const Score& score);
+
+// The samples of a note `seconds` long (seconds * samples_per_second(), truncated); none
+// where the synthesis refuses it.
+SCORETONE_API std::optional<std::int32_t> note_length(float seconds);
+
+// A warning as a user reads it: "Line 3: \".5\" after the duration is ignored".
+SCORETONE_API std::string warning_message(const Warning& warning);
+
+}  // namespace scoretone

@@ -1,0 +1,39 @@
+#pragma once
+
+// The settings of a render: how long a duration unit lasts, how many partials a note has,
+// how many threads render.
+
+#include <string>
+
+#include <scoretone/errors.h>
+
+namespace scoretone {
+
+constexpr int max_harmonics = 1000;
+constexpr unsigned max_jobs = 256;
+
+// What a setting is when none is given.
+constexpr float default_unit = 0.25f;
+constexpr int default_harmonics = 8;
+
+// The settings as a user types them, read without the locale; integers are whole numbers.
+SCORETONE_API float parse_unit(const std::string& text);     // finite seconds above 0
+SCORETONE_API int parse_harmonics(const std::string& text);  // 1 to max_harmonics
+SCORETONE_API unsigned parse_jobs(const std::string& text);  // 1 to max_jobs
+
+// The settings as a program hands them over; `given` is the value as its caller would
+// write it, quoted in the message.
+SCORETONE_API float checked_unit(double unit, const std::string& given);
+SCORETONE_API int checked_harmonics(long long harmonics, const std::string& given);
+SCORETONE_API unsigned checked_jobs(long long jobs, const std::string& given);
+
+// One job per core, as far as the system tells, at most max_jobs.
+SCORETONE_API unsigned default_jobs();
+
+struct Settings {
+    float unit = default_unit;          // seconds per duration unit
+    int harmonics = default_harmonics;  // partials of every note
+    unsigned jobs = 0;                  // threads that render notes; 0: default_jobs()
+};
+
+}  // namespace scoretone

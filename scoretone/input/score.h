@@ -1,4 +1,0 @@
-#pragma once
-
-// Score is declared in the library's public header.
-#include <scoretone/scoretone.h>
