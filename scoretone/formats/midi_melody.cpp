@@ -137,7 +137,7 @@ private:
                 const MidiTrack& track = file_.tracks[i];
                 list += (list.empty() ? "" : ", ") + std::string("track ") +
                         std::to_string(i + 1) + " \"" + track.name + "\": " +
-                        std::to_string(track.notes.size()) + " notes";
+                        counted(track.notes.size(), "note", "notes");
             }
             refuse(std::to_string(with_notes.size()) +
                    " tracks have notes; choose one by its number: " + list);
