@@ -1,6 +1,7 @@
 #include "formats/labels_csv.h"
 
 #include <charconv>
+#include <map>
 
 namespace scoretone {
 
@@ -23,6 +24,10 @@ std::string labels_of(const std::vector<NoteSpan>& spans) {
     std::string file = labels_header;
     file += '\n';
     file.reserve(file.size() + 80 * spans.size());
+    // Each note starts where the one before ends, and a score has few distinct pitches:
+    // the shortest forms, the costly part of a row, are made once each.
+    std::string end_seconds = "0";
+    std::map<float, std::string> frequencies;
     for (const NoteSpan& span : spans) {
         append_number(file, span.index);
         file += ',';
@@ -36,15 +41,21 @@ std::string labels_of(const std::vector<NoteSpan>& spans) {
         file += ',';
         append_number(file, span.midi);
         file += ',';
-        append_number(file, span.frequency_hz);
+        std::string& frequency = frequencies[span.frequency_hz];
+        if (frequency.empty()) {
+            append_number(frequency, span.frequency_hz);
+        }
+        file += frequency;
         file += ',';
         append_number(file, span.start_sample);
         file += ',';
         append_number(file, span.end_sample);
         file += ',';
-        append_number(file, span.start_seconds);
+        file += end_seconds;  // the note before's end
         file += ',';
-        append_number(file, span.end_seconds);
+        end_seconds.clear();
+        append_number(end_seconds, span.end_seconds);
+        file += end_seconds;
         file += '\n';
     }
     return file;

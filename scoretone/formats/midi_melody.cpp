@@ -79,15 +79,18 @@ std::string time_text(double seconds) {
 
 class Melody {
 public:
-    Melody(const MidiFile& file, const MidiReading& reading, std::string name)
+    Melody(MidiFile& file, const MidiReading& reading, std::string name)
         : file_(file), reading_(reading), name_(std::move(name)), clock_(file) {}
 
     MidiScore read() {
-        const MidiTrack& track = chosen_track();
-        std::vector<MidiNote> notes = track.notes;
-        std::sort(notes.begin(), notes.end(), [](const MidiNote& a, const MidiNote& b) {
+        std::vector<MidiNote> notes = std::move(chosen_track().notes);
+        const auto earlier = [](const MidiNote& a, const MidiNote& b) {
             return a.start != b.start ? a.start < b.start : a.key < b.key;
-        });
+        };
+        // A melody's notes end in the order they start: most files need no sort.
+        if (!std::is_sorted(notes.begin(), notes.end(), earlier)) {
+            std::sort(notes.begin(), notes.end(), earlier);
+        }
         check_keys(notes);
         drop_silent(notes);
         if (notes.empty()) {
@@ -105,7 +108,7 @@ private:
 
     std::string at(std::uint64_t tick) const { return " at " + time_text(clock_.seconds(tick)); }
 
-    const MidiTrack& chosen_track() const {
+    MidiTrack& chosen_track() {
         if (reading_.track) {
             const int number = *reading_.track;
             if (number < 1) {
@@ -116,7 +119,7 @@ private:
                 refuse("there is no track " + std::to_string(number) + ": the file has " +
                        std::to_string(file_.tracks.size()));
             }
-            const MidiTrack& track = file_.tracks[static_cast<std::size_t>(number - 1)];
+            MidiTrack& track = file_.tracks[static_cast<std::size_t>(number - 1)];
             if (track.notes.empty()) {
                 refuse("track " + std::to_string(number) + " has no notes");
             }
@@ -250,10 +253,19 @@ private:
     MidiScore score_of(const std::vector<MidiNote>& notes) {
         const std::uint64_t first = notes.front().start;
         std::uint64_t grid = 0;
+        const auto on_grid = [&grid](std::uint64_t ticks) {
+            if (grid == 0 || ticks % grid != 0) {
+                grid = std::gcd(grid, ticks);
+            }
+        };
         for (const MidiNote& note : notes) {
-            grid = std::gcd(grid, std::gcd(note.start - first, note.end - note.start));
+            on_grid(note.start - first);
+            on_grid(note.end - note.start);
         }
         MidiScore read{};
+        read.score.notes.reserve(notes.size());
+        read.score.heights.reserve(notes.size());
+        read.score.durations.reserve(notes.size());
         std::size_t rests = 0;
         std::uint64_t first_rest = 0;
         for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -290,7 +302,7 @@ private:
         return std::to_string(count) + " " + (count == 1 ? one : many);
     }
 
-    const MidiFile& file_;
+    MidiFile& file_;
     const MidiReading& reading_;
     std::string name_;
     Clock clock_;
@@ -300,7 +312,7 @@ private:
 
 }  // namespace
 
-MidiScore melody_of(const MidiFile& file, const MidiReading& reading, const std::string& name) {
+MidiScore melody_of(MidiFile file, const MidiReading& reading, const std::string& name) {
     return Melody(file, reading, name).read();
 }
 

@@ -10,7 +10,7 @@ namespace scoretone {
 
 // The score of one track of `file`, its notes one after another on the grid of their
 // starts and lengths. A file whose notes make no score is a ScoreError of `name`, without
-// a line.
-MidiScore melody_of(const MidiFile& file, const MidiReading& reading, const std::string& name);
+// a line. The file is taken over.
+MidiScore melody_of(MidiFile file, const MidiReading& reading, const std::string& name);
 
 }  // namespace scoretone

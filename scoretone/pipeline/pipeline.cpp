@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "formats/midi_events.h"
 #include "formats/midi_melody.h"
@@ -32,7 +33,7 @@ MidiScore read_midi_bytes(std::string_view bytes, const MidiReading& reading,
     } catch (const std::runtime_error& error) {
         throw ScoreError(error.what(), name, std::nullopt);
     }
-    return melody_of(file, reading, name);
+    return melody_of(std::move(file), reading, name);
 }
 
 std::vector<float> render_sound(const Score& score, const Job& job, const Hooks& hooks) {
