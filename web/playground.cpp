@@ -9,14 +9,19 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <scoretone/scoretone.h>
+
+#include "formats/midi_writer.h"
 #include "input/score_reader.h"
 #include "output/byte_sink.h"
 #include "rendering/pcm16_note.h"
@@ -206,8 +211,8 @@ val render_share(val share, val on_progress) {
 }
 
 // The WAV file of the render planned, from every share's samples in the order of the
-// shares: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
-// as warnings_of), or a failure.
+// shares: {wav, samples, summary, score, warnings, midi} (score as score_of gives it,
+// warnings as warnings_of, midi as midi_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
         std::unique_ptr<scoretone::SharedRender> render = std::move(planned);
@@ -228,8 +233,62 @@ val join_render(val renderings) {
         result.set("summary", summary_of(render->score().notes.size(), render->samples()));
         result.set("score", score_of(*render));
         result.set("warnings", warnings_of(render->score()));
+        result.set("midi", midi_of(*render));
         return result;
     });
+}
+
+// The unit as the unit field shows it: the shortest text that reads back to the same float,
+// without the locale.
+std::string unit_text(float unit) {
+    for (int digits = 1;; ++digits) {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text.precision(digits);
+        text << unit;
+        std::istringstream back(text.str());
+        back.imbue(std::locale::classic());
+        float read = 0;
+        back >> read;
+        if (read == unit || digits == 9) {
+            return text.str();
+        }
+    }
+}
+
+// The score text of the MIDI file in `bytes` (a Uint8Array), with the unit read from it and
+// what the reader changed: {text, unit, warnings: [{line: 0, message}]}, or a failure.
+val read_midi_file(val bytes) {
+    return guarded([&] {
+        const auto data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        const scoretone::MidiScore read = scoretone::parse_midi(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        val warnings = val::array();
+        for (const std::string& warning : read.warnings) {
+            val entry = val::object();
+            entry.set("line", 0);
+            entry.set("message", scoretone::printable(warning));
+            warnings.call<void>("push", entry);
+        }
+        val result = val::object();
+        result.set("text", scoretone::score_text(read.score));
+        result.set("unit", unit_text(read.unit));
+        result.set("warnings", warnings);
+        return result;
+    });
+}
+
+// The MIDI file of a render's score at its unit, or null where a MIDI file cannot hold it
+// (a unit without a MIDI tempo, a note longer than a delta time): the sound is offered all
+// the same.
+val midi_of(const scoretone::SharedRender& render) {
+    try {
+        return to_js(scoretone::midi_bytes(render.score(), render.settings().unit));
+    } catch (const scoretone::SettingError&) {
+        return val::null();
+    } catch (const scoretone::ScoreError&) {
+        return val::null();
+    }
 }
 
 // The settings that score2wav takes when none are given, as the page's inputs show them,
@@ -252,4 +311,5 @@ EMSCRIPTEN_BINDINGS(playground) {
     emscripten::function("renderShare", &render_share);
     emscripten::function("joinRender", &join_render);
     emscripten::function("defaultSettings", &default_settings);
+    emscripten::function("readMidi", &read_midi_file);
 }

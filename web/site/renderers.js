@@ -2,7 +2,7 @@
 // module. A render is planned by the first, which deals the score's distinct notes out;
 // every worker renders its share and the first joins the shares into the WAV file. The
 // page only passes the buffers on, moved, never copied. A render can be cancelled: the
-// workers are ended and new ones started in their place.
+// workers are ended and new ones started in their place. The first also reads MIDI files.
 export class Renderers {
   // `onReady(settings)` hears once the first worker's module is ready, with the default
   // settings and the sample rate; `onFailure(message)` of a worker that stopped.
@@ -11,6 +11,7 @@ export class Renderers {
     this.onReady = onReady;
     this.onFailure = onFailure;
     this.render = null;  // {id, resolve, reject, ...} of the render under way
+    this.reads = new Map();  // id: {resolve, reject} of each MIDI file being read
     this.nextId = 1;
     this.start();
   }
@@ -42,7 +43,17 @@ export class Renderers {
     });
   }
 
-  // Ends the render under way, if any.
+  // Reads the MIDI file of `bytes` (a Uint8Array, moved). Resolves to {text, unit,
+  // warnings}; rejects with the failure ({message}), or with {cancelled: true}.
+  readMidi(bytes) {
+    return new Promise((resolve, reject) => {
+      const id = this.nextId++;
+      this.reads.set(id, { resolve, reject });
+      this.workers[0].postMessage({ type: 'midi', id, bytes }, [bytes.buffer]);
+    });
+  }
+
+  // Ends the render under way, if any, and the reads of MIDI files with it.
   cancel() {
     if (this.render === null) {
       return;
@@ -53,6 +64,10 @@ export class Renderers {
       worker.terminate();
     }
     this.start();
+    for (const read of this.reads.values()) {
+      read.reject({ cancelled: true });
+    }
+    this.reads.clear();
     reject({ cancelled: true });
   }
 
@@ -71,6 +86,12 @@ export class Renderers {
       if (index === 0) {
         this.onReady(data.settings);
       }
+      return;
+    }
+    const read = this.reads.get(data.id);
+    if (read) {
+      this.reads.delete(data.id);
+      (data.type === 'midi-read' ? read.resolve : read.reject)(data);
       return;
     }
     const render = this.render;

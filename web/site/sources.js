@@ -1,10 +1,13 @@
 // Where the editor's text comes from: a sample score picked from the menu, a file opened or
-// dropped on the editor, or a shared link; and the name its sound is offered under. Once the
+// dropped on the editor (a MIDI file as its score text), or a shared link; and the name its
+// sound is offered under. Once the
 // text differs from what was loaded, or was never a sample, the menu shows "Your score";
 // loading anything over edited text asks first.
 import { scoreBytes, tooLarge } from './budget.js';
 
 const yourScore = 'Your score';
+
+const midiName = /\.midi?$/i;
 
 // "song" of "song.txt"; a name that is all extension stays whole.
 function baseName(fileName) {
@@ -13,9 +16,11 @@ function baseName(fileName) {
 
 export class Sources {
   // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file' or 'link', name,
-  // what (for a question), file (of a sample or a file), text}; `onRefuse(message)` of a
-  // file too large to open, which is never read.
-  constructor({ menu, open, dropZone, editor, onLoad, onRefuse }) {
+  // what (for a question), file (of a sample or a file), text, and of a MIDI file its unit
+  // and warnings}; `onRefuse(message)` of a file too large to open, which is never read, or
+  // a MIDI file that makes no score. `readMidi(bytes)` reads a MIDI file (Renderers).
+  constructor({ menu, open, dropZone, editor, onLoad, onRefuse, readMidi }) {
+    this.readMidi = readMidi;
     this.menu = menu;
     this.editor = editor;
     this.onLoad = onLoad;
@@ -80,9 +85,20 @@ export class Sources {
       this.onRefuse(tooLarge(`“${file.name}”`, file.size));
       return;
     }
-    const text = await file.text();
-    this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name },
-      text);
+    const source = { kind: 'file', name: baseName(file.name), what: `“${file.name}”`,
+      file: file.name };
+    if (!midiName.test(file.name)) {
+      this.load(source, await file.text());
+      return;
+    }
+    try {
+      const { text, unit, warnings } = await this.readMidi(new Uint8Array(await file.arrayBuffer()));
+      this.load({ ...source, unit, warnings }, text);
+    } catch (failure) {
+      if (!failure.cancelled) {
+        this.onRefuse(`${source.what}: ${failure.message}`);
+      }
+    }
   }
 
   openLink(text) {
