@@ -112,6 +112,19 @@ val warnings_of(const scoretone::Score& score) {
     return warnings;
 }
 
+// The MIDI file of a render's score at its unit, or null where a MIDI file cannot hold it
+// (a unit without a MIDI tempo, a note longer than a delta time): the sound is offered all
+// the same.
+val midi_of(const scoretone::SharedRender& render) {
+    try {
+        return to_js(scoretone::midi_bytes(render.score(), render.settings().unit));
+    } catch (const scoretone::SettingError&) {
+        return val::null();
+    } catch (const scoretone::ScoreError&) {
+        return val::null();
+    }
+}
+
 // score2wav's summary line without a file name in front: "30 notes, 16 s", "900 notes,
 // 52:24.75".
 std::string summary_of(std::size_t notes, std::uint64_t samples) {
@@ -276,19 +289,6 @@ val read_midi_file(val bytes) {
         result.set("warnings", warnings);
         return result;
     });
-}
-
-// The MIDI file of a render's score at its unit, or null where a MIDI file cannot hold it
-// (a unit without a MIDI tempo, a note longer than a delta time): the sound is offered all
-// the same.
-val midi_of(const scoretone::SharedRender& render) {
-    try {
-        return to_js(scoretone::midi_bytes(render.score(), render.settings().unit));
-    } catch (const scoretone::SettingError&) {
-        return val::null();
-    } catch (const scoretone::ScoreError&) {
-        return val::null();
-    }
 }
 
 // The settings that score2wav takes when none are given, as the page's inputs show them,
