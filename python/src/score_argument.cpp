@@ -36,9 +36,10 @@ scoretone::Score read_score_file(const std::string& path) {
 scoretone::Conversion convert_score_file(const std::string& score_path,
                                          const std::string& wav_path,
                                          const scoretone::Settings& settings,
-                                         const scoretone::Hooks& hooks) {
+                                         const scoretone::Hooks& hooks,
+                                         const scoretone::Formats& formats) {
     return with_reader_failures_of(score_path, [&] {
-        return scoretone::score2wav(score_path, wav_path, settings, hooks);
+        return scoretone::score2wav(score_path, wav_path, settings, hooks, {}, formats);
     });
 }
 

@@ -22,7 +22,8 @@ scoretone::Score read_score_file(const std::string& path);
 scoretone::Conversion convert_score_file(const std::string& score_path,
                                          const std::string& wav_path,
                                          const scoretone::Settings& settings,
-                                         const scoretone::Hooks& hooks);
+                                         const scoretone::Hooks& hooks,
+                                         const scoretone::Formats& formats);
 
 // The score that render_score and score2wav take: the path of a score file (str, bytes or
 // os.PathLike), or a Score. Made with the GIL held; check() needs it no more.

@@ -9,8 +9,14 @@ namespace scoretone_python {
 namespace {
 
 // The settings checked by the rules that render_score applies; text is read as score2wav
-// reads its command line. ValueError with the rule's message, which names the setting.
+// reads its command line. ValueError with the rule's message, which names the setting. A
+// unit of None, each score's own, stays None.
 py::tuple check_settings(const py::object& unit, const py::object& harmonics) {
+    if (unit.is_none()) {
+        const py::tuple checked =
+            check_settings(py::float_(scoretone::Settings{}.unit), harmonics);
+        return py::make_tuple(py::none(), checked[1]);
+    }
     const py::object unit_value = py::isinstance<py::str>(unit)
         ? py::float_(scoretone::parse_unit(unit.cast<std::string>()))
         : unit;

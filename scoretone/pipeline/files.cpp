@@ -101,6 +101,10 @@ void write_midi(const Score& score, const Settings& settings, const std::string&
     write_file(path, midi_bytes(score, job_of(settings).render.unit), {}, {});
 }
 
+void write_labels(const Score& score, const Settings& settings, const std::string& path) {
+    write_file(path, labels_csv(note_spans(score, settings)), {}, {});
+}
+
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks,
                      const TemporaryFiles& temporary_files, const Formats& formats) {

@@ -23,12 +23,16 @@ class Job(typing.NamedTuple):
 
 class Plan(typing.NamedTuple):
     jobs: typing.List[Job]
-    empty_folders: typing.List[str]  # folders given with no *.txt below them
+    empty_folders: typing.List[str]  # folders given with no score below them
+
+
+# The endings of the scores in a folder: score text and MIDI files.
+SCORE_ENDINGS = (".txt", ".mid", ".midi")
 
 
 def _wav_name(score_name: str) -> str:
-    stem = score_name[:-len(".txt")] if score_name.endswith(".txt") else score_name
-    return stem + ".wav"
+    ending = next((ending for ending in SCORE_ENDINGS if score_name.endswith(ending)), "")
+    return score_name[:len(score_name) - len(ending)] + ".wav"
 
 
 def _inside(path: str, folder: str) -> bool:
@@ -36,14 +40,14 @@ def _inside(path: str, folder: str) -> bool:
 
 
 def _scores_below(folder: str) -> typing.Iterator[typing.Tuple[str, str, str]]:
-    """Every *.txt below `folder`, in sorted order: its path, its path relative to `folder`
-    and why it is not to be read (a link that leads out of `folder`), if so. Linked folders
+    """Every score (*.txt, *.mid, *.midi) below `folder`, in sorted order: its path, its
+    path relative to `folder` and why it is not to be read (a link that leads out of `folder`), if so. Linked folders
     are not entered."""
     real_folder = os.path.realpath(folder)
     for top, folders, files in os.walk(folder):
         folders.sort()
         for name in sorted(files):
-            if name.endswith(".txt"):
+            if name.endswith(SCORE_ENDINGS):
                 path = os.path.join(top, name)
                 refused = ""
                 if os.path.islink(path) and not _inside(os.path.realpath(path), real_folder):

@@ -12,21 +12,25 @@ from .results import CorpusError, ScoreResult
 from .run import OnResult, Run
 
 
-def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, str]) -> typing.Tuple[float, int]:
-    """The settings as the library checks them; CorpusError with its message, which names
-    the setting, when it refuses one."""
+def check_settings(unit: typing.Union[None, float, str],
+                   harmonics: typing.Union[int, str]) -> typing.Tuple[typing.Optional[float], int]:
+    """The settings as the library checks them (a unit of None stays None: each score's
+    own); CorpusError with its message, which names the setting, when it refuses one."""
     try:
         return scoretone._scoretone._check_settings(unit, harmonics)
     except (ValueError, TypeError, OverflowError) as error:
         raise CorpusError(str(error)) from None
 
 
-def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: float = 0.25,
-                  harmonics: int = 8, client: ClientSpec = None, *,
-                  workers: typing.Optional[int] = None, retries: int = 2, force: bool = False,
-                  progress: bool = False, on_result: OnResult = None) -> typing.List[ScoreResult]:
+def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
+                  unit: typing.Optional[float] = None, harmonics: int = 8,
+                  client: ClientSpec = None, *, workers: typing.Optional[int] = None,
+                  retries: int = 2, force: bool = False, progress: bool = False,
+                  on_result: OnResult = None, labels: bool = False) -> typing.List[ScoreResult]:
     """Renders every score of `scores` (score files and folders, a folder standing for every
-    *.txt below it) into a WAV file in `out_dir`, on the cluster of `client` (a
+    *.txt, *.mid and *.midi below it) into a WAV file in `out_dir`, at `unit` seconds a
+    duration unit (None: a MIDI file's own, any other score's the default), with NAME.csv,
+    the labels of every note's samples, beside each NAME.wav where `labels`, on the cluster of `client` (a
     distributed.Client or a scheduler's address, such as "tcp://host:8786") or, without
     one, on a new local cluster of `workers` threads (default one per core); a cluster is
     reached only when some score is to be rendered. A score is skipped, unless `force`, when
@@ -46,7 +50,7 @@ def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: fl
         raise CorpusError(f"retries must be 0 or more, got {retries}")
     plan = plan_corpus(scores, out_dir)
     for folder in plan.empty_folders:
-        logging.getLogger("scoretone.corpus").warning("%s: no *.txt below this folder", folder)
+        logging.getLogger("scoretone.corpus").warning("%s: no score below this folder", folder)
     run = Run(plan.jobs, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
-              retries, on_result)
+              retries, on_result, labels)
     return run.execute(client, workers, force, progress)

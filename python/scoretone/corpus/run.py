@@ -24,13 +24,14 @@ OnResult = typing.Optional[typing.Callable[[ScoreResult], None]]
 
 
 class Run:
-    def __init__(self, jobs: typing.List[Job], out_dir: str, unit: float, harmonics: int,
-                 retries: int, on_result: OnResult) -> None:
+    def __init__(self, jobs: typing.List[Job], out_dir: str, unit: typing.Optional[float],
+                 harmonics: int, retries: int, on_result: OnResult, labels: bool = False) -> None:
         self.jobs = jobs
         self.out_dir = out_dir
         self.unit = unit
         self.harmonics = harmonics
-        self.settings = settings_text(unit, harmonics)
+        self.labels = labels
+        self.settings = settings_text(unit, harmonics, labels)
         self.retries = retries
         self.on_result = on_result
         self.rows: typing.List[typing.Optional[ScoreResult]] = [None] * len(jobs)
@@ -121,7 +122,8 @@ class Run:
         items = [(self.jobs[index].score_path,
                   os.path.join(staging, f"{index}.{attempt}.wav"), self.jobs[index].wav_path)
                  for index in batch]
-        return client.submit(render_batch, items, self.unit, self.harmonics, pure=False,
+        return client.submit(render_batch, items, self.unit, self.harmonics, self.labels,
+                             pure=False,
                              workers=usable,
                              priority=sum(self.sizes[index] for index in batch)), items
 

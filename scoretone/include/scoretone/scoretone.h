@@ -99,5 +99,9 @@ SCORETONE_API std::vector<NoteSpan> note_spans(const Score& score, const Setting
 // (line empty for a score without lines; numbers in the shortest form that reads back to
 // the same value).
 SCORETONE_API std::string labels_csv(const std::vector<NoteSpan>& spans);
+// The labels file of `score` under `settings` at `path` ("-": standard output), replaced
+// only once complete.
+SCORETONE_API void write_labels(const Score& score, const Settings& settings,
+                                const std::string& path);
 
 }  // namespace scoretone
