@@ -257,6 +257,9 @@ def test_labels_go_with_a_wav_output_only(tmp_path):
     result = run_score2wav(score_path, tmp_path / "tune.mid", "--labels", tmp_path / "t.csv")
     assert result.returncode == 2
     assert result.stderr.startswith('score2wav: --labels goes with a WAV output, not "')
+    result = run_score2wav(score_path, "-", "--labels", "-")
+    assert (result.returncode, result.stdout) == (2, "")
+    assert result.stderr.startswith("score2wav: the WAV file and its labels cannot both go to ")
     assert list(tmp_path.iterdir()) == [score_path]
 
 

@@ -255,8 +255,12 @@ private:
         }
         const scoretone::Format to =
             options_.formats.to.value_or(scoretone::output_format_of(output));
-        if (!options_.formats.labels_path.empty() && to != scoretone::Format::wav) {
+        const std::string& labels = options_.formats.labels_path;
+        if (!labels.empty() && to != scoretone::Format::wav) {
             throw UsageError("--labels goes with a WAV output, not \"" + output + "\"");
+        }
+        if (labels == "-" && output == "-") {
+            throw UsageError("the WAV file and its labels cannot both go to standard output");
         }
     }
 
