@@ -3,13 +3,12 @@
 // renders its share to 16-bit samples, and the planner joins them into the WAV file in
 // score order, so every refusal and every byte is score2wav's.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <new>
 #include <locale>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,23 +20,20 @@
 
 #include <scoretone/scoretone.h>
 
-#include "formats/midi_writer.h"
-#include "input/score_reader.h"
 #include "output/byte_sink.h"
+#include "pipeline/plan_work.h"
 #include "rendering/pcm16_note.h"
-#include "rendering/shared_render.h"
-#include "vocabulary/error_lines.h"
-#include "rules/printable.h"
-#include "rules/score_length.h"
-#include <scoretone/settings.h>
-#include "summary.h"
 
 namespace {
 
 using emscripten::val;
 
-// The render planned and not yet joined.
-std::unique_ptr<scoretone::SharedRender> planned;
+// The render planned and not yet joined, with the plan whose score it renders.
+struct Planned {
+    scoretone::Plan plan;
+    scoretone::SharedRender render;
+};
+std::unique_ptr<Planned> planned;
 
 // A typed array that JavaScript owns, copied from `values`: a view into the module's memory
 // would end with the vector.
@@ -67,29 +63,16 @@ private:
     double at_ = 0;
 };
 
-// A decimal comma read as a point, "0,25" as "0.25", as many keyboards type it: a text
-// with one comma and no point.
-std::string with_decimal_point(const std::string& number) {
-    if (std::count(number.begin(), number.end(), ',') != 1 ||
-        number.find('.') != std::string::npos) {
-        return number;
-    }
-    std::string with_point = number;
-    with_point[with_point.find(',')] = '.';
-    return with_point;
-}
-
 // The score as rendered, for the page to draw and follow: each note's pitch class, height,
 // duration in units, length in samples and line in the text.
-val score_of(const scoretone::SharedRender& render) {
-    const scoretone::Score& score = render.score();
+val score_of(const scoretone::Plan& plan) {
+    const scoretone::Score& score = plan.score();
     const std::size_t count = score.notes.size();
     std::vector<std::int32_t> notes(count);
     std::vector<std::int32_t> lengths(count);
     for (std::size_t i = 0; i < count; ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
-        // Checked, so every note has a length.
-        lengths[i] = *scoretone::note_length(score, i, render.settings());
+        lengths[i] = plan.note_samples(i);
     }
     val result = val::object();
     result.set("notes", to_js(notes));
@@ -112,24 +95,21 @@ val warnings_of(const scoretone::Score& score) {
     return warnings;
 }
 
-// The MIDI file of a render's score at its unit, or null where a MIDI file cannot hold it
+// The MIDI file of the plan's score at its unit, or null where a MIDI file cannot hold it
 // (a unit without a MIDI tempo, a note longer than a delta time): the sound is offered all
 // the same.
-val midi_of(const scoretone::SharedRender& render) {
+val midi_of(const scoretone::Plan& plan) {
+    std::vector<unsigned char> bytes;
     try {
-        return to_js(scoretone::midi_bytes(render.score(), render.settings().unit));
+        scoretone::write_midi(plan.score(), plan.settings(), [&](const char* data, std::size_t size) {
+            bytes.insert(bytes.end(), data, data + size);
+        });
     } catch (const scoretone::SettingError&) {
         return val::null();
     } catch (const scoretone::ScoreError&) {
         return val::null();
     }
-}
-
-// score2wav's summary line without a file name in front: "30 notes, 16 s", "900 notes,
-// 52:24.75".
-std::string summary_of(std::size_t notes, std::uint64_t samples) {
-    const std::string line = score2wav::summary_line("", notes, samples);
-    return line.substr(line.find(": ") + 2);
+    return to_js(bytes);
 }
 
 // A failure as the page shows it: the message made printable, with `line` for a line of
@@ -137,20 +117,20 @@ std::string summary_of(std::size_t notes, std::uint64_t samples) {
 // `reason` for a setting, which the page names by its field.
 template <class Work>
 val guarded(Work work) {
-    const auto failure = [](const std::string& message) {
+    const auto failure = [](const std::string& shown) {
         val result = val::object();
-        result.set("error", scoretone::printable(message));
+        result.set("error", shown);
         return result;
     };
     try {
         return work();
     } catch (const scoretone::SettingError& error) {
-        val result = failure(error.what());
+        val result = failure(scoretone::printable(error.what()));
         result.set("setting", std::string(scoretone::name_of(error.setting())));
         result.set("reason", scoretone::printable(error.reason()));
         return result;
     } catch (const scoretone::ScoreError& error) {
-        val result = failure(error.what());
+        val result = failure(scoretone::printable(error));
         if (error.line()) {
             result.set("line", static_cast<double>(*error.line()));
         }
@@ -162,7 +142,7 @@ val guarded(Work work) {
         return failure("out of memory: the sound of this score needs more memory than the "
                        "browser gives the page");
     } catch (const std::exception& error) {
-        return failure(error.what());
+        return failure(scoretone::printable(error.what()));
     }
 }
 
@@ -173,18 +153,21 @@ val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
     planned.reset();
     return guarded([&] {
-        scoretone::RenderSettings settings;
-        settings.unit = scoretone::parse_unit(with_decimal_point(unit));
+        scoretone::Settings settings;
+        settings.unit = scoretone::parse_unit(scoretone::decimal_comma_as_point(unit));
         settings.harmonics = scoretone::parse_harmonics(harmonics);
-        planned = std::make_unique<scoretone::SharedRender>(
-            scoretone::read_score_text(score_text), settings, workers);
+        settings.jobs = 1;  // each worker renders on its own thread
+        scoretone::Plan plan = scoretone::prepare_text(score_text, settings);
+        scoretone::SharedRender render = scoretone::share_out(plan, workers);
+        planned.reset(new Planned{std::move(plan), std::move(render)});
+        const scoretone::SharedRender& shared = planned->render;
         val shares = val::array();
-        for (unsigned worker = 0; worker < planned->workers(); ++worker) {
+        for (unsigned worker = 0; worker < shared.workers(); ++worker) {
             std::vector<std::int32_t> notes;
             std::vector<std::int32_t> heights;
             std::vector<float> seconds;
-            for (const std::size_t number : planned->share(worker)) {
-                const scoretone::NoteRequest request = planned->request(number);
+            for (const std::size_t number : shared.share(worker)) {
+                const scoretone::NoteRequest request = shared.request(number);
                 notes.push_back(static_cast<std::int32_t>(request.note));
                 heights.push_back(request.height);
                 seconds.push_back(request.seconds);
@@ -193,11 +176,11 @@ val plan_render(const std::string& score_text, const std::string& unit,
             share.set("notes", to_js(notes));
             share.set("heights", to_js(heights));
             share.set("seconds", to_js(seconds));
-            share.set("harmonics", planned->settings().harmonics);
+            share.set("harmonics", shared.settings().harmonics);
             shares.call<void>("push", share);
         }
         val result = val::object();
-        result.set("distinct", static_cast<double>(planned->distinct_count()));
+        result.set("distinct", static_cast<double>(shared.distinct_count()));
         result.set("shares", shares);
         return result;
     });
@@ -228,7 +211,7 @@ val render_share(val share, val on_progress) {
 // warnings as warnings_of, midi as midi_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
-        std::unique_ptr<scoretone::SharedRender> render = std::move(planned);
+        const std::unique_ptr<Planned> render = std::move(planned);
         if (!render) {
             throw std::logic_error("no render is planned");
         }
@@ -239,14 +222,15 @@ val join_render(val renderings) {
                 emscripten::convertJSArrayToNumberVector<unsigned char>(renderings[worker]));
         }
         TypedArraySink wav;
-        render->join(bytes, wav);
+        render->render.join(bytes, wav);
+        const scoretone::Plan& plan = render->plan;
         val result = val::object();
         result.set("wav", wav.array());
-        result.set("samples", static_cast<double>(render->samples()));
-        result.set("summary", summary_of(render->score().notes.size(), render->samples()));
-        result.set("score", score_of(*render));
-        result.set("warnings", warnings_of(render->score()));
-        result.set("midi", midi_of(*render));
+        result.set("samples", static_cast<double>(plan.samples()));
+        result.set("summary", scoretone::summary_text(plan.score().notes.size(), plan.samples()));
+        result.set("score", score_of(plan));
+        result.set("warnings", warnings_of(plan.score()));
+        result.set("midi", midi_of(plan));
         return result;
     });
 }
@@ -292,15 +276,15 @@ val read_midi_file(val bytes) {
 }
 
 // The settings that score2wav takes when none are given, as the page's inputs show them,
-// and the sounds' sample rate.
+// the sounds' sample rate and the bytes of a WAV file's header.
 val default_settings() {
-    const scoretone::RenderSettings defaults;
     std::ostringstream unit;
-    unit << defaults.unit;
+    unit << scoretone::default_unit;
     val settings = val::object();
     settings.set("unit", unit.str());
-    settings.set("harmonics", defaults.harmonics);
-    settings.set("sampleRate", scoretone::sample_rate);
+    settings.set("harmonics", scoretone::default_harmonics);
+    settings.set("sampleRate", scoretone::samples_per_second());
+    settings.set("wavHeaderSize", static_cast<double>(scoretone::wav_header_size()));
     return settings;
 }
 

@@ -41,6 +41,21 @@ void set_instance(PyObject* type, const py::object& instance) {
     PyErr_SetObject(type, instance.ptr());
 }
 
+// Adds `note` to the exception being raised, where Python keeps notes (3.11 on).
+void add_note(const std::string& note) {
+    PyObject* type = nullptr;
+    PyObject* value = nullptr;
+    PyObject* traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value != nullptr && PyObject_HasAttrString(value, "add_note")) {
+        PyObject* const added = PyObject_CallMethod(value, "add_note", "O", text_of(note).ptr());
+        Py_XDECREF(added);
+        PyErr_Clear();
+    }
+    PyErr_Restore(type, value, traceback);
+}
+
 py::object path_or_none(const std::string& path) {
     return path.empty() ? py::none() : text_of(path);
 }
@@ -63,14 +78,16 @@ void translate(std::exception_ptr thrown) {
         const auto line = error.line();
         const py::object line_or_none = line ? py::object(py::int_(*line)) : py::object(py::none());
         const py::object hint = error.hint().empty() ? py::none() : text_of(error.hint());
-        set_instance(score_error, py::handle(score_error)(text_of(error.what()), line_or_none,
+        set_instance(score_error, py::handle(score_error)(text_of(error.message()), line_or_none,
                                                           path_or_none(error.source()), hint));
     } catch (const scoretone::FileError& error) {
         set_file_error(error.what(), error.path(), error.error_number());
-    } catch (const ReaderFileError& error) {
-        set_file_error(error.what(), error.path(), 0);
     } catch (const scoretone::SettingError& error) {
-        set_error(PyExc_ValueError, error.what());  // names the parameter: "unit must be ..."
+        // Names the parameter: "unit must be ...", with the hint as a ScoreError has it.
+        set_error(PyExc_ValueError, error.what());
+        if (!error.hint().empty()) {
+            add_note("hint: " + error.hint());
+        }
     } catch (const scoretone::TooLong& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::invalid_argument& error) {
@@ -91,9 +108,6 @@ PyObject* error_type(const py::module_& errors, const char* name) {
 }
 
 }  // namespace
-
-ReaderFileError::ReaderFileError(const std::string& message, std::string path)
-    : std::runtime_error(message), path_(std::move(path)) {}
 
 void raise(PyObject* type, const std::string& message) {
     PyErr_SetString(type, message.c_str());

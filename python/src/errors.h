@@ -19,16 +19,4 @@ void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string&
 // The same for warnings already worded, which name no line (the MIDI reader's).
 void warn_of(const std::vector<std::string>& warnings, const std::string& source);
 
-// A failure of the reader with a score file that it could open ("parse_music_file: I/O
-// error reading \"x.txt\""), in its own words; raised as OSError for `path`, its reason
-// unknown.
-class ReaderFileError : public std::runtime_error {
-public:
-    ReaderFileError(const std::string& message, std::string path);
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace scoretone_python

@@ -19,24 +19,6 @@ namespace scoretone_python {
 
 namespace {
 
-// The score that `score` gives, a Score or the path of a score file, read and checked
-// (check_score) without the GIL.
-class ScoreLists {
-public:
-    explicit ScoreLists(const py::handle& score) : argument_(score) {}
-
-    scoretone::Score read() const {
-        if (argument_.path()) {
-            return read_score_file(*argument_.path());
-        }
-        scoretone::check_score(argument_.score());
-        return argument_.score();
-    }
-
-private:
-    ScoreArgument argument_;
-};
-
 py::object read_midi_of(const py::handle& path, const py::handle& track, const py::handle& top) {
     const std::string file = path_of(path);
     scoretone::MidiReading reading;
@@ -59,7 +41,7 @@ py::object read_midi_of(const py::handle& path, const py::handle& track, const p
 }
 
 void write_midi_of(const py::handle& score, const py::handle& path, const py::handle& unit) {
-    const ScoreLists input(score);
+    const ScoreArgument input(score);
     const std::string file = path_of(path);
     scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
     settings.jobs = 1;
@@ -79,7 +61,7 @@ py::array_t<Value> column(const std::vector<scoretone::NoteSpan>& spans, Field f
 }
 
 py::object note_spans_of(const py::handle& score, const py::handle& unit) {
-    const ScoreLists input(score);
+    const ScoreArgument input(score);
     scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
     settings.jobs = 1;
     std::vector<scoretone::NoteSpan> spans;

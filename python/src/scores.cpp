@@ -1,10 +1,11 @@
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <scoretone/scoretone.h>
+#include <scoretone/process.h>
 
 #include "abandonable.h"
 #include "arguments.h"
@@ -25,7 +26,7 @@ py::object parse_music_file_of(const py::handle& path) {
     scoretone::Score score;
     {
         const py::gil_scoped_release unlocked;
-        score = read_score_file(file);
+        score = scoretone::read_score(file);
     }
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
@@ -62,20 +63,21 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
                                    const py::handle& harmonics, const py::handle& jobs) {
     scoretone::Settings settings = render_settings(unit, harmonics);
     settings.jobs = jobs_of(jobs);
-    ScoreArgument input(score);
+    const ScoreArgument input(score);
+    std::optional<scoretone::Plan> plan;
     std::vector<float> sound;
     {
         const py::gil_scoped_release unlocked;
-        input.check(settings);
+        plan = input.plan(settings);
         sound = run_abandonably<std::vector<float>>(
-            [checked = input.score(), settings](const std::function<void()>& stop_point) {
+            [planned = *plan](const std::function<void()>& stop_point) {
                 scoretone::Hooks hooks;
                 hooks.interruption_point = stop_point;
-                return scoretone::render(checked, settings, hooks);
+                return planned.render(hooks);
             },
             signal_check());
     }
-    warn_of(input.score().warnings, input.score().source);
+    warn_of(plan->score().warnings, plan->score().source);
     return array_owning(std::move(sound));
 }
 
@@ -87,8 +89,8 @@ py::object rendered_tuple() {
 }
 
 // A score file goes through the library's score2wav, so that it is read, checked and
-// written as the program does; a Score, which no file holds, is checked and streamed. A
-// unit of None renders a MIDI file at its own unit, any other score at the default.
+// written as the program does; a Score, which no file holds, through its plan. A unit of
+// None renders a MIDI file at its own unit, any other score at the default.
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
                         const py::handle& harmonics, const py::handle& jobs,
@@ -98,38 +100,46 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
     scoretone::Settings settings = render_settings(
         formats.unit_from_midi ? py::float_(scoretone::Settings{}.unit) : unit, harmonics);
     settings.jobs = jobs_of(jobs);
-    ScoreArgument input(score);
+    const ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
     if (!labels.is_none()) {
         formats.labels_path = path_of(labels, "labels");
     }
-    scoretone::Conversion done;
+    if (input.path()) {
+        scoretone::Conversion done;
+        {
+            const py::gil_scoped_release unlocked;
+            done = run_abandonably<scoretone::Conversion>(
+                [path = *input.path(), output, settings,
+                 formats](const std::function<void()>& stop_point) {
+                    scoretone::Hooks hooks;
+                    hooks.interruption_point = stop_point;
+                    return scoretone::score2wav(path, output, settings, hooks, {}, formats);
+                },
+                signal_check());
+        }
+        warn_of(done.warnings, done.score_name);
+        warn_of(done.midi_warnings, done.score_name);
+        return rendered_type(done.notes, done.samples);
+    }
+    std::optional<scoretone::Plan> plan;
     {
         const py::gil_scoped_release unlocked;
-        const std::uint64_t samples = input.path() ? 0 : input.check(settings);
-        done = run_abandonably<scoretone::Conversion>(
-            [path = input.path(), checked = input.score(), samples, output, settings,
-             formats](const std::function<void()>& stop_point) {
+        plan = input.plan(settings);
+        run_abandonably<bool>(
+            [planned = *plan, output, settings,
+             labels = formats.labels_path](const std::function<void()>& stop_point) {
                 scoretone::Hooks hooks;
                 hooks.interruption_point = stop_point;
-                if (path) {
-                    return convert_score_file(*path, output, settings, hooks, formats);
+                planned.write_wav(output, hooks);
+                if (!labels.empty()) {
+                    scoretone::write_labels(planned.score(), settings, labels);
                 }
-                scoretone::write_wav(checked, settings, output, hooks);
-                if (!formats.labels_path.empty()) {
-                    scoretone::write_labels(checked, settings, formats.labels_path);
-                }
-                // Only the counts are told; a Score has no warnings of a reader.
-                scoretone::Conversion written{};
-                written.notes = checked.notes.size();
-                written.samples = samples;
-                return written;
+                return true;
             },
             signal_check());
     }
-    warn_of(done.warnings, done.score_name);
-    warn_of(done.midi_warnings, done.score_name);
-    return rendered_type(done.notes, done.samples);
+    return rendered_type(plan->score().notes.size(), plan->samples());
 }
 
 }  // namespace

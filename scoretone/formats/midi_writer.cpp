@@ -9,7 +9,7 @@
 #include "formats/file_names.h"
 #include "formats/midi_format.h"
 #include "formats/pitches.h"
-#include "vocabulary/error_lines.h"
+#include "rules/checks.h"
 
 namespace scoretone {
 
@@ -92,11 +92,10 @@ std::vector<unsigned char> midi_bytes(const Score& score, float unit) {
     const std::string name = stem_of(score.source);
     for (std::size_t i = 0; i < score.durations.size(); ++i) {
         if (static_cast<std::uint32_t>(score.durations[i]) > longest_duration) {
-            throw duration_error(score, i,
-                                 "duration " + std::to_string(score.durations[i]) +
-                                     " is longer than a MIDI file holds (at most " +
-                                     std::to_string(longest_duration) + ")",
-                                 score.source);
+            refuse_duration(score, i,
+                            "duration " + std::to_string(score.durations[i]) +
+                                " is longer than a MIDI file holds (at most " +
+                                std::to_string(longest_duration) + ")");
         }
     }
     Bytes file;

@@ -1,17 +1,19 @@
 #include "formats/note_spans.h"
 
+#include <wav_format.h>
+
 #include "formats/pitches.h"
-#include "rules/score_length.h"
 
 namespace scoretone {
 
-std::vector<NoteSpan> spans_of(const Score& score, const RenderSettings& settings) {
+std::vector<NoteSpan> spans_of(const Score& score,
+                               const std::function<std::int32_t(std::size_t)>& samples_of) {
     std::vector<NoteSpan> spans(score.notes.size());
     std::uint64_t start = 0;
     for (std::size_t i = 0; i < spans.size(); ++i) {
         const Note note = score.notes[i];
         const std::int32_t height = score.heights[i];
-        const std::uint64_t end = start + static_cast<std::uint64_t>(*note_length(score, i, settings));
+        const std::uint64_t end = start + static_cast<std::uint64_t>(samples_of(i));
         spans[i] = {i,
                     i < score.lines.size() ? score.lines[i] : 0,
                     note,
@@ -21,8 +23,8 @@ std::vector<NoteSpan> spans_of(const Score& score, const RenderSettings& setting
                     frequency_of(note, height),
                     start,
                     end,
-                    static_cast<double>(start) / sample_rate,
-                    static_cast<double>(end) / sample_rate};
+                    static_cast<double>(start) / wav_format::sample_rate,
+                    static_cast<double>(end) / wav_format::sample_rate};
         start = end;
     }
     return spans;

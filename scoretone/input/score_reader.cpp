@@ -14,7 +14,7 @@ namespace scoretone {
 namespace {
 
 // Reads with `read` into a new Score; a line error is thrown as a ScoreError of `name`,
-// any other as what `file_error` makes of the reader's message.
+// any other as what `file_error` makes of the reader's error.
 template <class Read, class FileError>
 Score read_with(const std::string& name, Read read, FileError file_error) {
     Score score;
@@ -33,10 +33,13 @@ Score read_with(const std::string& name, Read read, FileError file_error) {
     score = Score();
     if (error.is_line_error()) {
         std::string hint = hint_for(error);
+        const std::optional<Quote> quote =
+            error.quote_size > 0 ? std::optional<Quote>({error.quote_begin, error.quote_size})
+                                 : std::nullopt;
         throw ScoreError(std::move(error.message), name, static_cast<std::size_t>(error.line),
-                         std::move(hint));
+                         std::move(hint), quote);
     }
-    throw file_error(std::move(error.message));
+    throw file_error(error);
 }
 
 }  // namespace
@@ -44,13 +47,21 @@ Score read_with(const std::string& name, Read read, FileError file_error) {
 Score read_score_file(const std::string& path, const std::string& name) {
     return read_with(
         name, [&](const score_reading::ScoreLists& into) { return score_reading::read_file(path, into); },
-        [](std::string message) { return std::runtime_error(message); });
+        [&](const score_reading::ReadError& error) {
+            // The reader keeps no errno: the reason is unknown.
+            const FileError::Action action = error.failure == score_reading::Failure::cannot_open
+                                                 ? FileError::Action::open
+                                                 : FileError::Action::read;
+            return FileError(action, path, 0, error.message);
+        });
 }
 
 Score read_score_text(std::string_view text, const std::string& name) {
     return read_with(
         name, [&](const score_reading::ScoreLists& into) { return score_reading::read_text(text, into); },
-        [](const std::string&) { return std::runtime_error("cannot hand the score to the reader"); });
+        [](const score_reading::ReadError&) {
+            return std::runtime_error("cannot hand the score to the reader");
+        });
 }
 
 }  // namespace scoretone

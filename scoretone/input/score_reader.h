@@ -8,7 +8,7 @@
 namespace scoretone {
 
 // The score in the file at `path`, read by the reading core. A line error is a ScoreError
-// of the score `name` with its line; the other errors are std::runtime_errors in the
+// of the score `name` with its line; the other errors are FileErrors for `path` in the
 // reader's own words.
 Score read_score_file(const std::string& path, const std::string& name);
 

@@ -10,7 +10,7 @@
 namespace scoretone {
 
 // The bytes that save_audio writes of `sound`, its header and its samples, to `sink`, a
-// few at a time: no second copy of the sound is held.
+// batch at a time: no second copy of the sound is held.
 void write_sound(ByteSink& sink, const std::vector<float>& sound);
 
 // A DescriptorSink whose failures are FileError(write) for `path`, with the system's reason.

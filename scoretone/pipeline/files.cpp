@@ -1,5 +1,5 @@
 // The public functions of the library that write files: a WAV file replaced only once
-// complete, and score2wav's whole conversion.
+// complete, MIDI files, score text and labels, and a tool's whole conversion.
 
 #include <scoretone/process.h>
 
@@ -18,7 +18,8 @@
 #include "output/output_file.h"
 #include "output/wav_output.h"
 #include "pipeline/own_score.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/midi_input.h"
+#include "pipeline/plan_work.h"
 #include "rules/checks.h"
 #include "rules/score_length.h"
 #include "vocabulary/ending_signals.h"
@@ -27,10 +28,9 @@ namespace scoretone {
 
 namespace {
 
-void stream_to_destination(const Score& score, const Job& job, Destination& destination,
-                           const Hooks& hooks) {
+void stream_to_destination(const Plan& plan, Destination& destination, const Hooks& hooks) {
     FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
-    stream_to(score, job, sink, hooks);
+    stream_plan(plan, sink, hooks);
     destination.commit();
 }
 
@@ -55,6 +55,13 @@ std::vector<unsigned char> text_bytes(const Score& score) {
     return {text.begin(), text.end()};
 }
 
+// The labels file of the plan's score, each note as long as the plan renders it.
+std::string labels_of(const Plan& plan) {
+    return labels_of(spans_of(plan.score(), [&plan](std::size_t note) {
+        return plan.note_samples(note);
+    }));
+}
+
 }  // namespace
 
 OutOfMemory::OutOfMemory(std::uint64_t samples, std::uint64_t bytes) {
@@ -69,11 +76,15 @@ const char* OutOfMemory::what() const noexcept {
     return message_.c_str();
 }
 
+void Plan::write_wav(const std::string& path, const Hooks& hooks) const {
+    tell_checked(*this, hooks);
+    Destination destination(path, {}, hooks.interruption_point);
+    stream_to_destination(*this, destination, hooks);
+}
+
 void write_wav(const Score& score, const Settings& settings, const std::string& path,
                const Hooks& hooks) {
-    const Job job = job_of(settings);
-    Destination destination(path, {}, hooks.interruption_point);
-    stream_to_destination(score, job, destination, hooks);
+    plan_of_borrowed(score, settings).write_wav(path, hooks);
 }
 
 void save_sound(const std::vector<float>& sound, const std::string& path) {
@@ -98,17 +109,17 @@ MidiScore read_midi(const std::string& path, const MidiReading& reading) {
 
 void write_midi(const Score& score, const Settings& settings, const std::string& path) {
     check_score(score);
-    write_file(path, midi_bytes(score, job_of(settings).render.unit), {}, {});
+    write_file(path, midi_bytes(score, checked_settings(settings).unit), {}, {});
 }
 
 void write_labels(const Score& score, const Settings& settings, const std::string& path) {
-    write_file(path, labels_csv(note_spans(score, settings)), {}, {});
+    write_file(path, labels_of(plan_of_borrowed(score, settings)), {}, {});
 }
 
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks,
                      const TemporaryFiles& temporary_files, const Formats& formats) {
-    Job job = job_of(settings);
+    Settings checked = checked_settings(settings);
     const Format from = formats.from.value_or(score_format_of(score_path));
     const Format to = formats.to.value_or(output_format_of(wav_path));
     if (from == Format::wav) {
@@ -129,35 +140,41 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         score = std::move(read.score);
         midi_warnings = std::move(read.warnings);
         if (formats.unit_from_midi) {
-            job.render.unit = read.unit;
+            checked.unit = checked_unit(read.unit, std::to_string(read.unit));
         }
     } else {
         score = source.read();
     }
-    // Only a sound needs every note to give samples; the other formats hold any score.
-    const std::uint64_t samples =
-        to == Format::wav ? checked_length(score, job.render) : score_length(score, job.render);
-    if (hooks.checked) {
-        hooks.checked(score.notes.size(), samples);
+    if (to != Format::wav) {
+        // A MIDI file and score text hold any score: no note needs samples.
+        check_score(score);
+        const std::uint64_t samples = score_length(score, {checked.unit, checked.harmonics});
+        if (hooks.checked) {
+            hooks.checked(score.notes.size(), samples);
+        }
+        Destination destination(wav_path, temporary_files, hooks.interruption_point);
+        if (to == Format::midi) {
+            write_to(destination, midi_bytes(score, checked.unit), hooks);
+        } else {
+            write_to(destination, text_bytes(score), hooks);
+        }
+        return {score.notes.size(), samples, destination.is_standard_output(),
+                destination.name(), source.name(), score.warnings, midi_warnings};
     }
+    const Plan plan = prepare(std::move(score), checked);
+    tell_checked(plan, hooks);
     Destination destination(wav_path, temporary_files, hooks.interruption_point);
-    if (to == Format::wav) {
-        try {
-            stream_to_destination(score, job, destination, hooks);
-        } catch (const std::bad_alloc&) {
-            throw OutOfMemory(samples, stream_memory(score, job));
-        }
-        if (!formats.labels_path.empty()) {
-            write_file(formats.labels_path, labels_of(spans_of(score, job.render)), hooks,
-                       temporary_files);
-        }
-    } else {
-        const std::vector<unsigned char> bytes =
-            to == Format::midi ? midi_bytes(score, job.render.unit) : text_bytes(score);
-        write_to(destination, bytes, hooks);
+    try {
+        stream_to_destination(plan, destination, hooks);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(plan.samples(), stream_memory(plan));
     }
-    return {score.notes.size(), samples, destination.is_standard_output(), destination.name(),
-            source.name(), score.warnings, midi_warnings};
+    if (!formats.labels_path.empty()) {
+        write_file(formats.labels_path, labels_of(plan), hooks, temporary_files);
+    }
+    return {plan.score().notes.size(), plan.samples(), destination.is_standard_output(),
+            destination.name(),          source.name(),  plan.score().warnings,
+            midi_warnings};
 }
 
 }  // namespace scoretone

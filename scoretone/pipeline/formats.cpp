@@ -7,7 +7,8 @@
 #include "formats/file_names.h"
 #include "formats/midi_writer.h"
 #include "formats/score_text.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/midi_input.h"
+#include "pipeline/plan_work.h"
 
 namespace scoretone {
 
@@ -18,7 +19,7 @@ MidiScore parse_midi(std::string_view bytes, const MidiReading& reading) {
 void write_midi(const Score& score, const Settings& settings,
                 const std::function<void(const char* data, std::size_t size)>& sink) {
     check_score(score);
-    const std::vector<unsigned char> bytes = midi_bytes(score, job_of(settings).render.unit);
+    const std::vector<unsigned char> bytes = midi_bytes(score, checked_settings(settings).unit);
     sink(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -1,40 +1,22 @@
-// The public functions of the library that need no files of their own: each hands its
-// work to the pipeline.
+// The public functions of the library that need no files of their own: each is a plan's.
 
 #include <scoretone/scoretone.h>
 
-#include <cstring>
 #include <string>
 
+#include <wav_format.h>
+
 #include "input/score_reader.h"
-#include "output/byte_sink.h"
-#include "pipeline/pipeline.h"
-#include "rules/checks.h"
-#include "rules/score_length.h"
+#include "pipeline/plan_work.h"
 
 namespace scoretone {
 
-namespace {
-
-// A byte sink that hands each run to a caller's function.
-class CallbackSink : public ByteSink {
-public:
-    explicit CallbackSink(const std::function<void(const char*, std::size_t)>& take)
-        : take_(take) {}
-    void write(const ByteRun* runs, std::size_t count) override {
-        for (std::size_t i = 0; i < count; ++i) {
-            take_(reinterpret_cast<const char*>(runs[i].data), runs[i].size);
-        }
-    }
-
-private:
-    const std::function<void(const char*, std::size_t)>& take_;
-};
-
-}  // namespace
-
 float samples_per_second() {
-    return sample_rate;
+    return wav_format::sample_rate;
+}
+
+std::size_t wav_header_size() {
+    return wav_format::header_size;
 }
 
 Score read_score(const std::string& path) {
@@ -47,18 +29,16 @@ Score parse_score(std::string_view text) {
 }
 
 std::uint64_t checked_length(const Score& score, const Settings& settings) {
-    return checked_length(score, job_of(settings).render);
+    return plan_of_borrowed(score, settings).samples();
 }
 
 std::vector<float> render(const Score& score, const Settings& settings, const Hooks& hooks) {
-    return render_sound(score, job_of(settings), hooks);
+    return plan_of_borrowed(score, settings).render(hooks);
 }
 
-void write_wav(const Score& score, const Settings& settings,
-               const std::function<void(const char* data, std::size_t size)>& sink,
+void write_wav(const Score& score, const Settings& settings, const Sink& sink,
                const Hooks& hooks) {
-    CallbackSink callback(sink);
-    stream_to(score, job_of(settings), callback, hooks);
+    plan_of_borrowed(score, settings).write_wav(sink, hooks);
 }
 
 }  // namespace scoretone

@@ -4,16 +4,13 @@
 
 #include "formats/labels_csv.h"
 #include "formats/note_spans.h"
-#include "pipeline/pipeline.h"
-#include "rules/checks.h"
+#include "pipeline/plan_work.h"
 
 namespace scoretone {
 
 std::vector<NoteSpan> note_spans(const Score& score, const Settings& settings) {
-    const Job job = job_of(settings);
-    check_score(score);
-    checked_length(score, job.render);
-    return spans_of(score, job.render);
+    const Plan plan = plan_of_borrowed(score, settings);
+    return spans_of(score, [&plan](std::size_t note) { return plan.note_samples(note); });
 }
 
 std::string labels_csv(const std::vector<NoteSpan>& spans) {

@@ -11,7 +11,6 @@
 #include <huge_pages.h>
 #include "rendering/in_score_order.h"
 #include "rendering/render_plan.h"
-#include "rules/score_length.h"
 
 namespace scoretone {
 
@@ -35,9 +34,17 @@ void reserve_room(std::vector<float>& sound, std::uint64_t length) {
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
                                             unsigned jobs, const NotesRendered& notes_rendered,
                                             const InterruptionPoint& interruption_point) {
-    const RenderPlan plan(score, settings, jobs);
+    return render_score_in_parallel(score, settings, work_out_lengths(score, settings), jobs,
+                                    notes_rendered, interruption_point);
+}
+
+std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
+                                            const NoteLengths& lengths, unsigned jobs,
+                                            const NotesRendered& notes_rendered,
+                                            const InterruptionPoint& interruption_point) {
+    const RenderPlan plan(lengths, settings.harmonics, jobs);
     std::vector<float> sound;
-    reserve_room(sound, score_length(score, settings));
+    reserve_room(sound, lengths.total);
     render_in_score_order<std::vector<float>>(
         score, settings, plan, jobs,
         [](const NoteRequest& note) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "rendering/note_lengths.h"
 #include "rendering/render.h"
 
 namespace scoretone {
@@ -18,5 +19,10 @@ namespace scoretone {
 std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
                                             unsigned jobs, const NotesRendered& notes_rendered = {},
                                             const InterruptionPoint& interruption_point = {});
+// The same with the score's note lengths worked out already.
+std::vector<float> render_score_in_parallel(const Score& score, const RenderSettings& settings,
+                                            const NoteLengths& lengths, unsigned jobs,
+                                            const NotesRendered& notes_rendered,
+                                            const InterruptionPoint& interruption_point);
 
 }  // namespace scoretone

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "rules/score_length.h"
 
 namespace scoretone {
 
@@ -22,19 +21,19 @@ constexpr std::uint64_t samples_budget = std::uint64_t{8} << 20;
 
 }  // namespace
 
-RenderPlan::RenderPlan(const Score& score, const RenderSettings& settings, unsigned jobs)
-    : distinct_(find_distinct_notes(score)) {
-    const std::uint64_t partials = static_cast<std::uint64_t>(std::max(settings.harmonics, 0));
+RenderPlan::RenderPlan(const NoteLengths& lengths, int harmonics, unsigned jobs)
+    : lengths_(lengths) {
+    const DistinctNotes& distinct = lengths.distinct;
+    const std::uint64_t partials = static_cast<std::uint64_t>(std::max(harmonics, 0));
     task_begin_.push_back(0);
     samples_before_.push_back(0);
     std::uint64_t cost = 0;
     std::uint64_t samples = 0;
-    for (std::size_t number = 0; number < distinct_.count(); ++number) {
-        const std::uint64_t length = static_cast<std::uint64_t>(
-            note_length(score, distinct_.first_use[number], settings).value_or(0));
+    for (std::size_t number = 0; number < distinct.count(); ++number) {
+        const auto length = static_cast<std::uint64_t>(lengths.of_distinct[number]);
         cost += (length + 1) * partials + note_cost;
         samples += length;
-        if (cost >= task_cost || number + 1 == distinct_.count()) {
+        if (cost >= task_cost || number + 1 == distinct.count()) {
             longest_task_ = std::max(longest_task_, number + 1 - task_begin_.back());
             task_begin_.push_back(number + 1);
             samples_before_.push_back(samples);
@@ -45,7 +44,7 @@ RenderPlan::RenderPlan(const Score& score, const RenderSettings& settings, unsig
     // found among those before.
     notes_of_task_.resize(task_count());
     std::size_t newest_task = 0;
-    for (const DistinctNotes::Index number : distinct_.of_note) {
+    for (const DistinctNotes::Index number : distinct.of_note) {
         while (number >= task_begin_[newest_task + 1]) {
             ++newest_task;
         }
@@ -88,7 +87,8 @@ std::uint64_t RenderPlan::most_list_bytes() const {
     // grow by doubling.
     constexpr std::uint64_t bytes_per_task = 2 * (sizeof(std::size_t) + sizeof(std::uint64_t) +
                                                   sizeof(std::size_t)) + 1;
-    return distinct_.most_bytes + bytes_per_task * (task_count() + 1);
+    return lengths_.distinct.most_bytes + lengths_.list_bytes() +
+           bytes_per_task * (task_count() + 1);
 }
 
 std::uint64_t RenderPlan::most_samples_in_a_task() const {

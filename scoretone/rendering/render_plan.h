@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rendering/distinct_notes.h"
-#include "rendering/render.h"
+#include "rendering/note_lengths.h"
 
 namespace scoretone {
 
@@ -17,9 +17,11 @@ namespace scoretone {
 // has work, and up to four a thread while their samples stay within a budget.
 class RenderPlan {
 public:
-    RenderPlan(const Score& score, const RenderSettings& settings, unsigned jobs);
+    // For the score whose notes `lengths` holds, which must outlive the plan.
+    RenderPlan(const NoteLengths& lengths, int harmonics, unsigned jobs);
 
-    const DistinctNotes& distinct() const { return distinct_; }
+    const DistinctNotes& distinct() const { return lengths_.distinct; }
+    const NoteLengths& lengths() const { return lengths_; }
 
     std::size_t task_count() const { return task_begin_.size() - 1; }
     // The first distinct note of `task`; of task_count(), the count of distinct notes.
@@ -44,7 +46,7 @@ public:
     std::uint64_t most_list_bytes() const;
 
 private:
-    DistinctNotes distinct_;
+    const NoteLengths& lengths_;
     std::vector<std::size_t> task_begin_;
     std::vector<std::uint64_t> samples_before_;  // of each task's first note, and the total
     std::vector<std::size_t> notes_of_task_;

@@ -1,7 +1,6 @@
 #include "rendering/shared_render.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <numeric>
 #include <queue>
@@ -10,21 +9,17 @@
 
 #include <wav_format.h>
 
-#include "output/batched_writer.h"
-#include "output/wav_header.h"
-#include "rules/checks.h"
-#include "rules/score_length.h"
+#include "output/wav_writer.h"
 
 namespace scoretone {
 
-SharedRender::SharedRender(Score score, const RenderSettings& settings, unsigned workers)
-    : score_(std::move(score)), settings_(settings) {
-    samples_ = checked_length(score_, settings_);
-    distinct_ = find_distinct_notes(score_);
+SharedRender::SharedRender(std::shared_ptr<const Score> score, const RenderSettings& settings,
+                           std::shared_ptr<const NoteLengths> lengths, unsigned workers)
+    : score_(std::move(score)), settings_(settings), lengths_(std::move(lengths)) {
 
     // The longest notes first, each to the worker with the fewest samples so far; each
     // share then in the order of the notes' first use.
-    const std::size_t count = distinct_.count();
+    const std::size_t count = distinct_count();
     std::vector<std::size_t> longest_first(count);
     std::iota(longest_first.begin(), longest_first.end(), std::size_t{0});
     std::stable_sort(longest_first.begin(), longest_first.end(),
@@ -49,13 +44,11 @@ SharedRender::SharedRender(Score score, const RenderSettings& settings, unsigned
 }
 
 NoteRequest SharedRender::request(std::size_t number) const {
-    return note_request(score_, distinct_.first_use[number], settings_);
+    return note_request(*score_, lengths_->distinct.first_use[number], settings_);
 }
 
 std::size_t SharedRender::bytes_of(std::size_t number) const {
-    // Checked: every note of the score has a length.
-    return wav_format::bytes_per_sample *
-           static_cast<std::size_t>(*note_length(score_, distinct_.first_use[number], settings_));
+    return wav_format::bytes_per_sample * static_cast<std::size_t>(lengths_->of_distinct[number]);
 }
 
 void SharedRender::join(const std::vector<std::vector<unsigned char>>& renderings,
@@ -65,7 +58,7 @@ void SharedRender::join(const std::vector<std::vector<unsigned char>>& rendering
                                     " workers came back for " +
                                     std::to_string(shares_.size()));
     }
-    std::vector<const unsigned char*> bytes_of_note(distinct_.count());
+    std::vector<const unsigned char*> bytes_of_note(distinct_count());
     for (std::size_t worker = 0; worker < shares_.size(); ++worker) {
         std::size_t at = 0;
         for (const std::size_t number : shares_[worker]) {
@@ -78,17 +71,11 @@ void SharedRender::join(const std::vector<std::vector<unsigned char>>& rendering
                                         " bytes of samples, not " + std::to_string(at));
         }
     }
-    const std::array<unsigned char, wav_header_size> header =
-        wav_header(samples_);
-    sink.start(wav_file_size(samples_));
-    BatchedWriter writer(sink);
-    writer.add(header.data(), header.size());
-    for (std::size_t note = 0; note < score_.notes.size(); ++note) {
-        const std::size_t number = distinct_.of_note[note];
+    WavWriter writer(sink, samples());
+    for (const DistinctNotes::Index number : lengths_->distinct.of_note) {
         writer.add(bytes_of_note[number], bytes_of(number));
     }
-    writer.flush();
+    writer.finish();
 }
-
 
 }  // namespace scoretone

@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "output/byte_sink.h"
-#include "rendering/distinct_notes.h"
-#include "rendering/render.h"
+#include "rendering/note_lengths.h"
+#include "vocabulary/note_request.h"
 
 namespace scoretone {
 
@@ -17,13 +18,14 @@ namespace scoretone {
 // into the WAV file in score order, the bytes that stream_wav writes.
 class SharedRender {
 public:
-    // Checks the sound's length first, throwing what checked_length throws.
-    SharedRender(Score score, const RenderSettings& settings, unsigned workers);
+    // For a score whose every note has its length in `lengths`, as a checked one does.
+    SharedRender(std::shared_ptr<const Score> score, const RenderSettings& settings,
+                 std::shared_ptr<const NoteLengths> lengths, unsigned workers);
 
-    const Score& score() const { return score_; }
+    const Score& score() const { return *score_; }
     const RenderSettings& settings() const { return settings_; }
-    std::uint64_t samples() const { return samples_; }
-    std::size_t distinct_count() const { return distinct_.count(); }
+    std::uint64_t samples() const { return lengths_->total; }
+    std::size_t distinct_count() const { return lengths_->distinct.count(); }
 
     // The distinct notes that `worker` renders, in the order it gives their bytes back.
     const std::vector<std::size_t>& share(unsigned worker) const { return shares_[worker]; }
@@ -39,10 +41,9 @@ public:
 private:
     std::size_t bytes_of(std::size_t number) const;
 
-    Score score_;
+    std::shared_ptr<const Score> score_;
     RenderSettings settings_;
-    std::uint64_t samples_ = 0;
-    DistinctNotes distinct_;
+    std::shared_ptr<const NoteLengths> lengths_;
     std::vector<std::vector<std::size_t>> shares_;
 };
 

@@ -1,18 +1,17 @@
 #include "rendering/stream_wav.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <exception>
 #include <utility>
 #include <vector>
 
-#include "output/batched_writer.h"
+#include <wav_format.h>
+
+#include "output/wav_writer.h"
 #include "rendering/in_score_order.h"
 #include "rendering/pcm16_note.h"
 #include "rendering/render_plan.h"
-#include "rules/score_length.h"
-#include "output/wav_header.h"
 
 namespace scoretone {
 
@@ -21,21 +20,13 @@ namespace {
 using Pcm16 = std::vector<unsigned char>;
 using wav_format::bytes_per_sample;
 
-std::uint64_t samples_of(const Score& score, std::size_t index, const RenderSettings& settings) {
-    return static_cast<std::uint64_t>(note_length(score, index, settings).value_or(0));
-}
-
 }  // namespace
 
-void stream_wav(const Score& score, const RenderSettings& settings, unsigned jobs, ByteSink& sink,
-                const NotesRendered& notes_rendered,
+void stream_wav(const Score& score, const RenderSettings& settings, const NoteLengths& lengths,
+                unsigned jobs, ByteSink& sink, const NotesRendered& notes_rendered,
                 const InterruptionPoint& interruption_point) {
-    const std::uint64_t samples = score_length(score, settings);
-    const std::array<unsigned char, wav_header_size> header = wav_header(samples);
-    const RenderPlan plan(score, settings, jobs);
-    sink.start(wav_file_size(samples));
-    BatchedWriter writer(sink);
-    writer.add(header.data(), header.size());
+    WavWriter writer(sink, lengths.total);
+    const RenderPlan plan(lengths, settings.harmonics, jobs);
     render_in_score_order<Pcm16>(
         score, settings, plan, jobs, render_pcm16,
         [&writer](Pcm16& rendering, bool last_use) {
@@ -44,12 +35,19 @@ void stream_wav(const Score& score, const RenderSettings& settings, unsigned job
             }
         },
         notes_rendered, interruption_point);
-    writer.flush();
+    writer.finish();
 }
 
-std::uint64_t stream_wav_memory(const Score& score, const RenderSettings& settings,
+void stream_wav(const Score& score, const RenderSettings& settings, unsigned jobs, ByteSink& sink,
+                const NotesRendered& notes_rendered,
+                const InterruptionPoint& interruption_point) {
+    stream_wav(score, settings, work_out_lengths(score, settings), jobs, sink, notes_rendered,
+               interruption_point);
+}
+
+std::uint64_t stream_wav_memory(const Score& score, const NoteLengths& lengths, int harmonics,
                                 unsigned jobs) {
-    const RenderPlan plan(score, settings, jobs);
+    const RenderPlan plan(lengths, harmonics, jobs);
     const DistinctNotes& distinct = plan.distinct();
     std::uint64_t held = 0;
     std::uint64_t most_held = 0;
@@ -57,17 +55,18 @@ std::uint64_t stream_wav_memory(const Score& score, const RenderSettings& settin
     for (std::size_t note = 0; note < score.notes.size(); ++note) {
         const std::size_t number = distinct.of_note[note];
         const std::size_t first = distinct.first_use[number];
+        const auto samples = static_cast<std::uint64_t>(lengths.of_distinct[number]);
         if (first == note) {
-            longest = std::max(longest, samples_of(score, note, settings));
+            longest = std::max(longest, samples);
         }
         if (distinct.last_use[number] == first) {
             continue;  // written once, from the batch
         }
         if (first == note) {
-            held += samples_of(score, note, settings) * bytes_per_sample;
+            held += samples * bytes_per_sample;
             most_held = std::max(most_held, held);
         } else if (distinct.last_use[number] == note) {
-            held -= samples_of(score, first, settings) * bytes_per_sample;
+            held -= samples * bytes_per_sample;
         }
     }
     // The lists, with the slot of a distinct note's kept rendering.
@@ -91,6 +90,11 @@ std::uint64_t stream_wav_memory(const Score& score, const RenderSettings& settin
         (BatchedWriter::batch_bytes / BatchedWriter::copied_run_bytes + 1) * 2 * 2 *
             (sizeof(ByteRun) + sizeof(Pcm16));
     return lists + most_held + in_flight + notes_at_hand + batch;
+}
+
+std::uint64_t stream_wav_memory(const Score& score, const RenderSettings& settings,
+                                unsigned jobs) {
+    return stream_wav_memory(score, work_out_lengths(score, settings), settings.harmonics, jobs);
 }
 
 }  // namespace scoretone

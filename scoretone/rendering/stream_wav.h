@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "output/byte_sink.h"
+#include "rendering/note_lengths.h"
 #include "rendering/render.h"
 
 namespace scoretone {
@@ -21,6 +22,10 @@ namespace scoretone {
 void stream_wav(const Score& score, const RenderSettings& settings, unsigned jobs, ByteSink& sink,
                 const NotesRendered& notes_rendered = {},
                 const InterruptionPoint& interruption_point = {});
+// The same with the score's note lengths worked out already.
+void stream_wav(const Score& score, const RenderSettings& settings, const NoteLengths& lengths,
+                unsigned jobs, ByteSink& sink, const NotesRendered& notes_rendered,
+                const InterruptionPoint& interruption_point);
 
 // An upper bound of the bytes of memory that stream_wav(score, settings, jobs, ...) holds at
 // once: its lists of the distinct notes, the 16-bit renderings kept until their last use,
@@ -28,6 +33,8 @@ void stream_wav(const Score& score, const RenderSettings& settings, unsigned job
 // the batch being written. The score itself, and a MemorySink's file (wav_file_size), come
 // on top.
 std::uint64_t stream_wav_memory(const Score& score, const RenderSettings& settings,
+                                unsigned jobs);
+std::uint64_t stream_wav_memory(const Score& score, const NoteLengths& lengths, int harmonics,
                                 unsigned jobs);
 
 }  // namespace scoretone

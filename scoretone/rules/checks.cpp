@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rules/score_length.h"
-#include "vocabulary/error_lines.h"
+#include "vocabulary/line_prefix.h"
 
 namespace scoretone {
 
@@ -41,23 +41,26 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 
 }  // namespace
 
-std::uint64_t checked_length(const Score& score, const RenderSettings& settings) {
-    std::uint64_t samples = 0;
-    for (std::size_t i = 0; i < score.notes.size(); ++i) {
-        const std::optional<std::int32_t> length = note_length(score, i, settings);
-        if (!length) {
-            throw duration_error(score, i,
-                                 "duration " + std::to_string(score.durations[i]) +
-                                     " gives no valid sample count",
-                                 score.source);
-        }
-        samples += static_cast<std::uint64_t>(*length);
+void refuse_note_without_length(const Score& score, std::size_t index) {
+    refuse_duration(score, index,
+                    "duration " + std::to_string(score.durations[index]) +
+                        " gives no valid sample count");
+}
+
+void refuse_duration(const Score& score, std::size_t index, const std::string& reason) {
+    if (index < score.lines.size()) {
+        const auto line = static_cast<std::size_t>(score.lines[index]);
+        throw ScoreError(line_prefix(line) + reason, score.source, line);
     }
+    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, score.source,
+                     std::nullopt);
+}
+
+void check_wav_length(std::uint64_t samples) {
     if (samples > max_wav_samples) {
         throw TooLong("score too long for a WAV file: " + samples_and_seconds(samples) +
                       ", at most " + samples_and_seconds(max_wav_samples));
     }
-    return samples;
 }
 
 void check_score(const Score& score) {

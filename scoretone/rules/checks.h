@@ -7,14 +7,21 @@
 #include <scoretone/errors.h>
 #include <scoretone/score.h>
 
-#include "vocabulary/note_request.h"
 
 namespace scoretone {
 
-// The samples of the sound of `score`, checked before anything is rendered: a note without
-// a valid sample count is a ScoreError naming its line and the score's source (for a score
-// without lines, its index: "durations[3]: ..."), and a score longer than a WAV file holds
-// (max_wav_samples) is a TooLong error with its length and the limit.
-std::uint64_t checked_length(const Score& score, const RenderSettings& settings);
+// Throws the ScoreError of note `index` of `score`, whose duration gives no valid sample
+// count: named by its line and the score's source (for a score without lines, by its
+// index: "durations[3]: ...").
+[[noreturn]] void refuse_note_without_length(const Score& score, std::size_t index);
+
+// Throws the ScoreError of note `index` of `score` whose duration `reason` refuses, named
+// so: "Line 3: REASON", or "durations[3]: REASON" for a score without lines.
+[[noreturn]] void refuse_duration(const Score& score, std::size_t index,
+                                  const std::string& reason);
+
+// Throws TooLong, with the length and the limit, for a sound longer than a WAV file holds
+// (max_wav_samples).
+void check_wav_length(std::uint64_t samples);
 
 }  // namespace scoretone

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "vocabulary/error_lines.h"
 
 namespace scoretone {
 
@@ -72,33 +71,23 @@ std::string escaped(std::string_view text, std::size_t limit) {
     return out;
 }
 
-// Where the text quoted from the score begins in a line error: after the reader's own
-// words, which come first, and up to the closing quote at the end.
-std::size_t quoted_start(std::string_view message) {
-    for (const std::string_view opening : {", got: \"", ": unknown note \""}) {
-        const std::size_t at = message.find(opening);
-        if (at != std::string_view::npos) {
-            return at + opening.size();
-        }
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
 
 std::string printable(const std::string& message) {
+    return escaped(message, std::string::npos);
+}
+
+std::string printable(const ScoreError& error) {
+    const std::string head = error.source().empty() ? "" : printable(error.source() + ": ");
+    const std::string& message = error.message();
+    const std::optional<Quote> quote = error.quote();
+    if (!quote) {
+        return head + printable(message);
+    }
     const std::string_view text = message;
-    const std::size_t start = line_of_error(message) ? quoted_start(text) : std::string_view::npos;
-    if (start == std::string_view::npos) {
-        return escaped(text, std::string::npos);
-    }
-    const std::string head = escaped(text.substr(0, start), std::string::npos);
-    // The reader's quote always closes at the end; a message without its closing quote was
-    // cut short by a NUL byte in the score's text.
-    if (text.size() == start || text.back() != '"') {
-        return head + escaped(text.substr(start), quoted_length) + "\\x00...\"";
-    }
-    return head + escaped(text.substr(start, text.size() - 1 - start), quoted_length) + "\"";
+    return head + escaped(text.substr(0, quote->begin), std::string::npos) +
+           escaped(text.substr(quote->begin, quote->size), quoted_length) +
+           escaped(text.substr(quote->begin + quote->size), std::string::npos);
 }
 
 }  // namespace scoretone

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace scoretone {
 
@@ -72,6 +73,18 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// True when `text` is a unit, stored in `unit`.
+bool read_unit(const std::string& text, float& unit) {
+    return read_number(text, unit) && std::isfinite(unit) && unit > 0.0f;
+}
+
+// "use a point: 0.25" for "0,25"; "" unless a point in place of its comma makes a unit.
+std::string decimal_comma_hint(const std::string& text) {
+    const std::string with_point = decimal_comma_as_point(text);
+    float unit = 0.0f;
+    return with_point != text && read_unit(with_point, unit) ? "use a point: " + with_point : "";
+}
+
 // A count from 1 to `max`, else the setting's error with `given`.
 template <class Integer>
 Integer checked_count(Setting setting, long long count, Integer max, const std::string& given) {
@@ -92,8 +105,11 @@ Integer parsed_count(Setting setting, const std::string& text, Integer max) {
 
 }  // namespace
 
-SettingError::SettingError(Setting setting, const std::string& reason)
-    : std::runtime_error(name_of(setting) + (" " + reason)), setting_(setting), reason_(reason) {}
+SettingError::SettingError(Setting setting, const std::string& reason, std::string hint)
+    : std::runtime_error(name_of(setting) + (" " + reason)),
+      setting_(setting),
+      reason_(reason),
+      hint_(std::move(hint)) {}
 
 SettingError::~SettingError() = default;
 
@@ -109,10 +125,22 @@ const char* name_of(Setting setting) {
     return "setting";
 }
 
+std::string decimal_comma_as_point(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+        text.find('.') != std::string::npos) {
+        return text;
+    }
+    std::string with_point = text;
+    with_point[comma] = '.';
+    return with_point;
+}
+
 float parse_unit(const std::string& text) {
     float unit = 0.0f;
-    if (!read_number(text, unit) || !std::isfinite(unit) || !(unit > 0.0f)) {
-        throw SettingError(Setting::unit, std::string(unit_rule) + ", got " + quoted(text));
+    if (!read_unit(text, unit)) {
+        throw SettingError(Setting::unit, std::string(unit_rule) + ", got " + quoted(text),
+                           decimal_comma_hint(text));
     }
     return unit;
 }

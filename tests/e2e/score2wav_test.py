@@ -402,9 +402,17 @@ class BadInvocations(Workspace):
                   for jobs in ["0", "-1", "+4", "257", "2.5", "four", "", "4294967297"]
                   for form in (["--jobs", jobs], ["-j", jobs], [f"-j{jobs}"], [f"--jobs={jobs}"])
                   if form != ["-j"]]
+        # A decimal comma is refused with what was meant.
+        cases += [([good, out, *form], f'--unit must be finite seconds above 0, got "{unit}"\n'
+                                       f"score2wav: hint: use a point: {meant}")
+                  for unit, meant in [("0,25", "0.25"), ("1,5e-1", "1.5e-1")]
+                  for form in (["--unit", unit], [f"--unit={unit}"])]
+        cases += [([good, out, "--unit", unit], f'--unit must be finite seconds above 0, got "{unit}"')
+                  for unit in ["0,2,5", "0.2,5", ",", "1,x", "0,0", "-0,5"]]
         for args, reason in cases:
             with self.subTest(args=args):
-                # One line with the reason and one that points to the help, never the help.
+                # One line with the reason (and a hint) and one that points to the help,
+                # never the help.
                 stderr = self.check_failure(args, 2, "")
                 self.assertEqual(stderr, f"score2wav: {reason}\n{TRY_HELP}")
 

@@ -578,6 +578,20 @@ class Installed(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, f"score2wav {VERSION}\n", ""))
 
+    def test_manual_page_states_the_settings_as_help_does(self):
+        # --help prints the library's own defaults and limits; the page is written by hand.
+        help_text = run("--help").stdout
+        unit = re.search(r"--unit=SECONDS .*\(default ([^)]+)\)", help_text).group(1)
+        most, harmonics = re.search(r"--harmonics=N .* 1 to (\d+) \(default (\d+)\)",
+                                    help_text).groups()
+        jobs = re.search(r"--jobs=N .* 1 to (\d+) ", help_text).group(1)
+        with open(MANUAL_PAGE, encoding="utf-8") as page:
+            manual = page.read()
+        self.assertIn(f"a finite number above 0 (default {unit}).", manual)
+        self.assertIn(f"Partials summed for every note, 1 to {most} (default {harmonics}).",
+                      manual)
+        self.assertIn(f"Threads that render notes, 1 to {jobs} (default one per core).", manual)
+
     @unittest.skipIf(shutil.which("groff") is None, "groff is not installed")
     def test_manual_page_is_clean_under_groff(self):
         result = subprocess.run(["groff", "-man", "-ww", "-z", MANUAL_PAGE],

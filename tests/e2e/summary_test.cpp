@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clock.h"
+#include <scoretone/score.h>
+
 #include "summary.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST(ClockTime, MinutesAndSecondsUnderAnHourThenHoursToo) {
         {3600, "1:00:00"}, {3723, "1:02:03"}, {36000 + 59, "10:00:59"},
     };
     for (const auto& [seconds, shown] : cases) {
-        EXPECT_EQ(score2wav::clock_time(seconds), shown) << seconds << " s";
+        EXPECT_EQ(scoretone::clock_text(seconds), shown) << seconds << " s";
     }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "output/byte_sink.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/plan_work.h"
 #include "rendering/render.h"
 
 namespace {
@@ -25,12 +25,12 @@ TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
     };
     for (const Case& c : cases) {
         if (*c.error == '\0') {
-            const scoretone::Job job = scoretone::job_of(c.settings);
-            EXPECT_EQ(job.jobs, c.settings.jobs == 0 ? scoretone::default_jobs() : 1u);
+            const scoretone::Settings checked = scoretone::checked_settings(c.settings);
+            EXPECT_EQ(checked.jobs, c.settings.jobs == 0 ? scoretone::default_jobs() : 1u);
             continue;
         }
         try {
-            scoretone::job_of(c.settings);
+            scoretone::checked_settings(c.settings);
             ADD_FAILURE() << c.error;
         } catch (const scoretone::SettingError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << error.what();
@@ -40,12 +40,12 @@ TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
 
 TEST(Pipeline, OneJobGivesThePlainRendersSamplesAndBytes) {
     const Score score = scoretone::parse_score("A 4 1\nC 3 2\nA 4 1\n");
-    const scoretone::Job one = scoretone::job_of({0.25f, 4, 1});
-    EXPECT_EQ(scoretone::render_sound(score, one, {}), scoretone::render_score(score, one.render));
+    const scoretone::Plan one = scoretone::prepare(score, {0.25f, 4, 1});
+    EXPECT_EQ(one.render(), scoretone::render_score(score, {0.25f, 4}));
     scoretone::MemorySink single;
     scoretone::MemorySink many;
-    scoretone::stream_to(score, one, single, {});
-    scoretone::stream_to(score, scoretone::job_of({0.25f, 4, 3}), many, {});
+    scoretone::stream_plan(one, single, {});
+    scoretone::stream_plan(scoretone::prepare(score, {0.25f, 4, 3}), many, {});
     EXPECT_EQ(single.bytes(), many.bytes());
 }
 

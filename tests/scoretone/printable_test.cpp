@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "vocabulary/error_lines.h"
+#include <scoretone/errors.h>
+
+#include "input/score_reader.h"
+
 #include "rules/printable.h"
 
 namespace {
@@ -17,7 +21,6 @@ TEST(Printable, EscapesWhatATerminalWouldActOn) {
         {"Line 1: unknown note \"\xEF\xBB\xBF" "C\"", "Line 1: unknown note \"\\xEF\\xBB\\xBFC\""},
         {"Line 2: unknown note \"\x1B[31mC\"", "Line 2: unknown note \"\\x1B[31mC\""},
         {std::string("Line 2: unknown note \"a\0b\"", 26), "Line 2: unknown note \"a\\x00b\""},
-        {"Line 2: unknown note \"a", "Line 2: unknown note \"a\\x00...\""},  // what() ends at a NUL
         {"Line 4: expected \"<note> <height> <duration>\", got: \"C 4\r\"",
          "Line 4: expected \"<note> <height> <duration>\", got: \"C 4\\x0D\""},
         {"cannot open \"caf\xC3\xA9 \xE2\x99\xAF.txt\"", "cannot open \"caf\xC3\xA9 \xE2\x99\xAF.txt\""},
@@ -34,28 +37,40 @@ TEST(Printable, EscapesWhatATerminalWouldActOn) {
     }
 }
 
-TEST(Printable, CutsLongTextQuotedFromTheScore) {
+// The score error of reading `text`, as the reader reports it.
+scoretone::ScoreError error_of(const std::string& text, const std::string& name = "") {
+    try {
+        scoretone::read_score_text(text, name);
+    } catch (const scoretone::ScoreError& error) {
+        return error;
+    }
+    throw std::logic_error("read");
+}
+
+TEST(Printable, CutsOnlyTheTextQuotedFromTheScore) {
     const std::string line(1000000, 'x');
-    const std::string shown =
-        scoretone::printable("Line 7: expected \"<note> <height> <duration>\", got: \"" + line + "\"");
-    EXPECT_EQ(shown, "Line 7: expected \"<note> <height> <duration>\", got: \"" +
-                         std::string(scoretone::quoted_length, 'x') + "...\"");
+    EXPECT_EQ(scoretone::printable(error_of("C 4 1\n" + line + "\n", "song.txt")),
+              "song.txt: Line 2: expected \"<note> <height> <duration>\", got: \"" +
+                  std::string(scoretone::quoted_length, 'x') + "...\"");
     // A cut never splits a character, and a short quote stays whole.
     std::string sharp_signs;
     for (int i = 0; i < 100; ++i) {
         sharp_signs += "\xE2\x99\xAF";
     }
-    const std::string sharps = scoretone::printable("Line 1: unknown note \"" + sharp_signs + "\"");
-    EXPECT_EQ(sharps.size(), std::string("Line 1: unknown note \"").size() +
-                                 3 * scoretone::quoted_length + 4);
-}
-
-TEST(LineOfError, ReadsTheLineOfTheReadersMessages) {
-    EXPECT_EQ(scoretone::line_of_error("Line 12: height 9 out of range [0, 8]"), 12u);
-    for (const char* other : {"parse_music_file: cannot open \"Line 3: x\"", "Line : x",
-                              "Line 3 x", "Line 3", "Lines 3: x"}) {
-        EXPECT_EQ(scoretone::line_of_error(other), std::nullopt) << other;
-    }
+    const std::string sharps = scoretone::printable(error_of(sharp_signs + " 4 1\n"));
+    EXPECT_EQ(sharps, "Line 1: unknown note \"" +
+                          sharp_signs.substr(0, 3 * scoretone::quoted_length) + "...\"");
+    // A NUL byte of the score is shown where it stands, though what() ends at it; a source
+    // long and odd is never cut, only escaped.
+    const scoretone::ScoreError nul = error_of(std::string("C\0D 4 1\n", 9));
+    EXPECT_STREQ(nul.what(), "Line 1: unknown note \"C");
+    EXPECT_EQ(scoretone::printable(nul), "Line 1: unknown note \"C\\x00D\"");
+    const std::string folder(200, 'f');
+    EXPECT_EQ(scoretone::printable(error_of("H 4 1\n", folder + "/\x1B.txt")),
+              folder + "/\\x1B.txt: Line 1: unknown note \"H\"");
+    // A message that quotes nothing is escaped whole.
+    EXPECT_EQ(scoretone::printable(scoretone::ScoreError("durations[0]: \t", "", std::nullopt)),
+              "durations[0]: \\x09");
 }
 
 }  // namespace

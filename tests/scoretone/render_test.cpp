@@ -28,7 +28,8 @@ TEST(Render, TheWindowedScoreCrossesWindows) {
     // than a window before the last task.
     const Score score = windowed_score();
     for (const unsigned jobs : {1u, 2u, 3u, 4u, 8u}) {
-        const scoretone::RenderPlan plan(score, windowed_settings, jobs);
+        const scoretone::NoteLengths lengths = scoretone::work_out_lengths(score, windowed_settings);
+        const scoretone::RenderPlan plan(lengths, windowed_settings.harmonics, jobs);
         EXPECT_EQ(plan.distinct().count(), 300u);
         EXPECT_EQ(plan.task_count(), 174u);
         EXPECT_GE(plan.task_count(), 5 * plan.window()) << jobs << " jobs";

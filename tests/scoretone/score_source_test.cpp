@@ -10,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <scoretone/scoretone.h>
+
 #include "rules/checks.h"
-#include "vocabulary/error_lines.h"
 #include "input/score_reader.h"
 #include "input/score_source.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "output/byte_sink.h"
+#include "pipeline/plan_work.h"
 #include "rendering/pcm16_note.h"
 #include "rendering/shared_render.h"
 #include "rendering/stream_wav.h"
@@ -14,6 +15,13 @@
 namespace {
 
 using scoretone::SharedRender;
+
+// The score's render shared out through its plan, as the page has it.
+SharedRender shared(const scoretone::Score& score, const scoretone::RenderSettings& settings,
+                    unsigned workers) {
+    return scoretone::share_out(scoretone::prepare(score, {settings.unit, settings.harmonics, 1}),
+                                workers);
+}
 
 // Each worker's share rendered to 16-bit samples, one note after another, as a worker does.
 std::vector<std::vector<unsigned char>> rendered_shares(const SharedRender& render) {
@@ -33,7 +41,7 @@ TEST(SharedRender, JoinsTheSharesOfAnyWorkerCountIntoTheStreamedFile) {
     scoretone::MemorySink streamed;
     scoretone::stream_wav(score, settings, 1, streamed);
     for (const unsigned workers : {1u, 2u, 7u, 1000u}) {
-        const SharedRender render(score, settings, workers);
+        const SharedRender render = shared(score, settings, workers);
         std::size_t dealt = 0;
         for (unsigned worker = 0; worker < render.workers(); ++worker) {
             dealt += render.share(worker).size();
@@ -47,8 +55,8 @@ TEST(SharedRender, JoinsTheSharesOfAnyWorkerCountIntoTheStreamedFile) {
 }
 
 TEST(SharedRender, RefusesRenderingsOfTheWrongShape) {
-    const SharedRender render(render_fixtures::windowed_score(), render_fixtures::windowed_settings,
-                              3);
+    const SharedRender render =
+        shared(render_fixtures::windowed_score(), render_fixtures::windowed_settings, 3);
     std::vector<std::vector<unsigned char>> renderings = rendered_shares(render);
     scoretone::MemorySink sink;
     renderings[1].pop_back();

@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
         }
     } catch (const scoretone::SettingError& error) {
         std::cerr << "score2wav: " << score2wav::option_of(error.setting()) << ' '
-                  << error.reason() << '\n' << score2wav::try_help;
+                  << error.reason() << '\n';
+        if (!error.hint().empty()) {
+            std::cerr << "score2wav: hint: " << error.hint() << '\n';
+        }
+        std::cerr << score2wav::try_help;
         return exit_usage;
     } catch (const score2wav::UsageError& error) {
         std::cerr << "score2wav: " << error.what() << '\n' << error.hint() << score2wav::try_help;
@@ -76,9 +80,7 @@ int main(int argc, char** argv) {
         std::cerr << "score2wav: out of memory\n";
         return exit_failure;
     } catch (const scoretone::ScoreError& error) {
-        const std::string& name = error.source();
-        std::cerr << "score2wav: " << scoretone::printable(name.empty() ? "" : name + ": ")
-                  << scoretone::printable(error.what()) << '\n';
+        std::cerr << "score2wav: " << scoretone::printable(error) << '\n';
         if (!error.hint().empty()) {
             std::cerr << "score2wav: hint: " << error.hint() << '\n';
         }

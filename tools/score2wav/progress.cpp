@@ -7,7 +7,8 @@
 
 #include <unistd.h>
 
-#include "clock.h"
+#include <scoretone/score.h>
+
 
 namespace score2wav {
 
@@ -63,10 +64,10 @@ void ProgressLine::draw(Clock::duration elapsed) const {
     std::string line = on_terminal_ ? clear_line : "";
     line += "rendering: " + std::to_string(done) + " of " + std::to_string(total_) +
             " notes, " + std::to_string(total_ == 0 ? 100 : done * 100 / total_) + " %, " +
-            clock_time(static_cast<std::uint64_t>(seconds)) + " elapsed";
+            scoretone::clock_text(static_cast<std::uint64_t>(seconds)) + " elapsed";
     if (done > 0) {
         const double left = seconds * static_cast<double>(total_ - done) / static_cast<double>(done);
-        line += ", " + clock_time(static_cast<std::uint64_t>(left + 0.5)) + " left";
+        line += ", " + scoretone::clock_text(static_cast<std::uint64_t>(left + 0.5)) + " left";
     }
     if (!on_terminal_) {
         line += '\n';

@@ -6,8 +6,7 @@
 namespace score2wav {
 
 // The line that tells what was written, without its line feed: "out.wav: 30 notes, 16 s",
-// "out.wav: 900 notes, 52:24.75". A length under a minute is seconds as they come, one of
-// a minute or more M:SS.ss, and from an hour on H:MM:SS.ss, to the hundredth.
+// "out.wav: 900 notes, 52:24.75", as scoretone::summary_text words them.
 std::string summary_line(const std::string& output_name, std::size_t notes,
                          std::size_t samples);
 

@@ -3,6 +3,7 @@
 // A score and its limits: what the reader gives and every function that takes a score
 // accepts.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,13 @@ SCORETONE_API void check_score(const Score& score);
 // The samples of a note `seconds` long (seconds * samples_per_second(), truncated); none
 // where the synthesis refuses it.
 SCORETONE_API std::optional<std::int32_t> note_length(float seconds);
+
+// A score's notes and its sound's length as a person reads them: "30 notes, 16 s", "1 note,
+// 10.5 s", "900 notes, 52:24.75". A length under a minute is seconds as they come, one of a
+// minute or more M:SS.ss, and from an hour on H:MM:SS.ss, to the hundredth.
+SCORETONE_API std::string summary_text(std::size_t notes, std::uint64_t samples);
+// Whole seconds on a clock: "M:SS" under an hour, "H:MM:SS" from an hour on.
+SCORETONE_API std::string clock_text(std::uint64_t seconds);
 
 // A warning as a user reads it: "Line 3: \".5\" after the duration is ignored".
 SCORETONE_API std::string warning_message(const Warning& warning);

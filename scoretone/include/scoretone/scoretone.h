@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,32 +34,72 @@ struct Hooks {
     std::function<void()> interruption_point;
 };
 
+// A WAV file's bytes handed over a batch at a time, in file order.
+using Sink = std::function<void(const char* data, std::size_t size)>;
+
+// A score checked and worked out once for its settings: the samples of each note, the
+// score's distinct notes and the job count. It renders as often as asked, each time the
+// same samples and bytes whatever the job count, each distinct note rendered once.
+// Made by prepare(); a copy shares the work.
+class SCORETONE_API Plan {
+public:
+    const Score& score() const;
+    // As checked, with jobs 0 resolved to default_jobs().
+    const Settings& settings() const;
+    std::uint64_t samples() const;
+    // The samples of note `index` of the score.
+    std::int32_t note_samples(std::size_t index) const;
+    std::size_t distinct_notes() const;
+    // The bytes of its WAV file, its header of wav_header_size() included.
+    std::uint64_t wav_size() const;
+
+    // Each tells hooks.checked first, then renders: the float samples; the WAV file to
+    // `path`, replaced only once the new one is complete (a device or a FIFO is written
+    // directly), its failures a FileError; the WAV file to `sink`.
+    std::vector<float> render(const Hooks& hooks = {}) const;
+    void write_wav(const std::string& path, const Hooks& hooks = {}) const;
+    void write_wav(const Sink& sink, const Hooks& hooks = {}) const;
+
+    struct Work;  // what the library worked out, opaque to programs
+    explicit Plan(std::shared_ptr<const Work> work);
+    const Work& work() const { return *work_; }
+
+private:
+    std::shared_ptr<const Work> work_;
+};
+
+// The plan of a score, checked as a whole before anything renders, in this order: the
+// settings (SettingError), a score a program built (check_score's std::invalid_argument),
+// each note's samples (a ScoreError naming the first note without a valid sample count by
+// its line, or by its index for a score without lines: "durations[3]: ..."), the sound's
+// length (TooLong past what a WAV file holds).
+SCORETONE_API Plan prepare(Score score, const Settings& settings);
+// The score file at `path` read as read_score reads it, or `text` as parse_score reads it,
+// then planned.
+SCORETONE_API Plan prepare_file(const std::string& path, const Settings& settings);
+SCORETONE_API Plan prepare_text(std::string_view text, const Settings& settings);
+
+// The bytes of a WAV file's header: 44.
+SCORETONE_API std::size_t wav_header_size();
+
 // The score file at `path` ("-": standard input); anything but a regular file (a FIFO, a
 // terminal) is read once, whole. A line error is a ScoreError; a file that cannot be opened
-// a FileError; the reader's other failures are its std::runtime_error.
+// or read a FileError.
 SCORETONE_API Score read_score(const std::string& path);
 // `text` as the content of a score file.
 SCORETONE_API Score parse_score(std::string_view text);
 
-// The samples of the score's sound, checked before anything renders: a note without a
-// valid sample count is a ScoreError naming its line (or, without lines, its index:
-// "durations[3]: ..."), a sound longer than a WAV file holds a TooLong. Throws SettingError
-// for settings out of range.
+// The samples of the score's sound: prepare(score, settings).samples(), without a copy of
+// the score.
 SCORETONE_API std::uint64_t checked_length(const Score& score, const Settings& settings);
 
-// The float samples of the score's sound, each distinct note rendered once. The score is
-// taken as checked (check_score, checked_length).
+// prepare(score, settings) and its render or WAV file, without a copy of the score: checked
+// as prepare checks, with nothing written for a score it refuses.
 SCORETONE_API std::vector<float> render(const Score& score, const Settings& settings,
                                         const Hooks& hooks = {});
-
-// The WAV file of the score, rendered as it is written, the very bytes whatever the job
-// count. To `path`, which is replaced only once the new file is complete (a device or a
-// FIFO is written directly), or to `sink`, a batch of bytes at a time. The score is taken
-// as checked. A failure to write is a FileError.
 SCORETONE_API void write_wav(const Score& score, const Settings& settings,
                              const std::string& path, const Hooks& hooks = {});
-SCORETONE_API void write_wav(const Score& score, const Settings& settings,
-                             const std::function<void(const char* data, std::size_t size)>& sink,
+SCORETONE_API void write_wav(const Score& score, const Settings& settings, const Sink& sink,
                              const Hooks& hooks = {});
 
 // save_audio's file of `sound` at `path`, replaced only once complete.

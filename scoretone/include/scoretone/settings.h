@@ -21,6 +21,10 @@ SCORETONE_API float parse_unit(const std::string& text);     // finite seconds a
 SCORETONE_API int parse_harmonics(const std::string& text);  // 1 to max_harmonics
 SCORETONE_API unsigned parse_jobs(const std::string& text);  // 1 to max_jobs
 
+// `text` with its decimal comma read as a point, "0,25" as "0.25", as many locales write a
+// number: a text with one comma and no point. Any other text as it is.
+SCORETONE_API std::string decimal_comma_as_point(const std::string& text);
+
 // The settings as a program hands them over; `given` is the value as its caller would
 // write it, quoted in the message.
 SCORETONE_API float checked_unit(double unit, const std::string& given);

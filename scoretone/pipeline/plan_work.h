@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <scoretone/scoretone.h>
+
+#include "input/score_source.h"
+#include "output/byte_sink.h"
+#include "rendering/note_lengths.h"
+#include "rendering/shared_render.h"
+#include "vocabulary/note_request.h"
+
+namespace scoretone {
+
+// The one way from a score to its sound that every front end takes: which reading, which
+// checks and which render, decided here once.
+
+struct Plan::Work {
+    std::shared_ptr<const Score> score;
+    Settings settings;      // checked, jobs resolved
+    RenderSettings render;  // the same for the renders
+    std::shared_ptr<const NoteLengths> lengths;
+};
+
+// The settings checked as a program's values, with the job count resolved (0: every core).
+Settings checked_settings(const Settings& settings);
+
+// The plan of a score that the caller keeps for as long as the plan is used: no copy.
+Plan plan_of_borrowed(const Score& score, const Settings& settings);
+
+// The source that a path names: "-" is standard input.
+ScoreSource source_of(const std::string& path);
+
+// The WAV file of the plan's score, streamed to `sink` as it renders, without telling
+// hooks.checked.
+void stream_plan(const Plan& plan, ByteSink& sink, const Hooks& hooks);
+
+// The bytes that stream_plan holds at once.
+std::uint64_t stream_memory(const Plan& plan);
+
+// Tells hooks.checked of the plan's score, where it is given.
+void tell_checked(const Plan& plan, const Hooks& hooks);
+
+// The plan's render shared out among up to `workers` renderers that share no memory.
+SharedRender share_out(const Plan& plan, unsigned workers);
+
+}  // namespace scoretone
