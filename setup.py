@@ -1,6 +1,7 @@
-"""Builds the package through this CMake project: the module, the package files and the two
-libraries, which the wheel carries inside the package next to the module."""
+"""The package's metadata, and its build through this CMake project: the module, the package
+files and the libraries, which the wheel carries inside the package next to the module."""
 
+import importlib.util
 import os
 import re
 import shutil
@@ -22,6 +23,18 @@ def project_version():
     if not found:
         raise RuntimeError("CMakeLists.txt: no project(scoretone VERSION ...)")
     return found.group(1)
+
+
+def check_build_tools():
+    """Exits with what this interpreter lacks to build the package: NumPy, which the package
+    imports, and wheel, with which pip makes a wheel."""
+    needed = ["numpy"] + (["wheel"] if "bdist_wheel" in sys.argv else [])
+    missing = [name for name in needed if importlib.util.find_spec(name) is None]
+    if missing:
+        sys.exit(f"scoretone: {sys.executable} (Python {sys.version.split()[0]}) has no "
+                 + " and no ".join(missing) + "; build with a Python that has them, such as "
+                 "Debian's /usr/bin/python3 (apt install python3-numpy python3-wheel), in a "
+                 "virtual environment made with --system-site-packages")
 
 
 class CMakeBuild(build_ext):
@@ -46,6 +59,19 @@ class CMakeBuild(build_ext):
                         "--prefix", package_root], check=True)
 
 
-setup(version=project_version(),
+check_build_tools()
+setup(name="scoretone",
+      version=project_version(),
+      description="Plain-text scores to sound: the staffreader and tonewright libraries from Python",
+      license="MIT",
+      license_files=["LICENSE"],
+      classifiers=["License :: OSI Approved :: MIT License"],
+      # Its syntax and library are those of Python 3.8; numpy.typing's NDArray is from 1.21.
+      python_requires=">=3.8",
+      install_requires=["numpy>=1.21"],
+      # python3 -m scoretone.corpus renders on a Dask cluster with a progress bar.
+      extras_require={"corpus": ["distributed", "tqdm"]},
+      # The package and its libraries come from the CMake build, not from discovery.
+      packages=[],
       ext_modules=[Extension("scoretone._scoretone", sources=[])],
       cmdclass={"build_ext": CMakeBuild})

@@ -5,9 +5,11 @@ from typing import NamedTuple, Optional, Tuple, Type, Union
 import numpy as np
 import numpy.typing as npt
 
+from ._score import Score
+
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Samples = Union["Sound", npt.ArrayLike]
-_Score = Union["Score", _Path]
+_Score = Union[Score, _Path]
 
 __version__: str
 SAMPLE_RATE: int
@@ -31,18 +33,15 @@ class Note(enum.IntEnum):
     @classmethod
     def from_name(cls, name: str) -> "Note": ...
 
-class Score(NamedTuple):
-    """A score: three parallel int32 arrays, one entry per note line, as parse_music_file
-    and parse_score_text read it; render_score takes one of any three integer sequences.
-    `unit` is the seconds per duration unit that read_midi read, else None."""
+class Settings(NamedTuple):
+    """The settings of a render: seconds per duration unit, partials of every note and
+    threads (None: one per core)."""
 
-    notes: npt.ArrayLike
-    heights: npt.ArrayLike
-    durations: npt.ArrayLike
+    unit: float
+    harmonics: int
+    jobs: Optional[int]
 
-    @property
-    def unit(self) -> Optional[float]: ...
-    def to_text(self) -> str: ...
+DEFAULT_SETTINGS: Settings
 
 class Rendered(NamedTuple):
     """What score2wav wrote: the score's notes and the sound's samples."""
@@ -55,6 +54,7 @@ class ScoreError(ValueError):
 
     line: Optional[int]
     path: Optional[str]
+    hint: Optional[str]
     def __init__(self, message: str, line: Optional[int] = None,
                  path: Optional[str] = None, hint: Optional[str] = None) -> None: ...
 
@@ -99,13 +99,17 @@ def parse_music_file(path: _Path) -> Score: ...
 def parse_score_text(text: Union[str, bytes]) -> Score: ...
 def create_note(note: Union[Note, int], height: int, duration: float,
                 harmonics: int) -> npt.NDArray[np.float32]: ...
-def save_audio(path: _Path, samples: _Samples) -> None: ...
-def render_score(score: _Score, unit: float = 0.25, harmonics: int = 8,
+# The defaults of the settings are the library's, DEFAULT_SETTINGS.
+def render_score(score: _Score, unit: float = ..., harmonics: int = ...,
                  jobs: Optional[int] = None) -> npt.NDArray[np.float32]: ...
-def score2wav(score: _Score, wav_path: _Path, unit: Optional[float] = 0.25, harmonics: int = 8,
+def score2wav(score: _Score, wav_path: _Path, unit: Optional[float] = ..., harmonics: int = ...,
               jobs: Optional[int] = None, labels: Optional[_Path] = None) -> Rendered: ...
 def read_midi(path: _Path, track: Optional[int] = None, top: bool = False) -> Score: ...
-def write_midi(score: _Score, path: _Path, unit: float = 0.25) -> None: ...
-def note_spans(score: _Score, unit: float = 0.25) -> npt.NDArray[np.void]: ...
-def _check_settings(unit: Union[None, float, str],
-                    harmonics: Union[int, str]) -> Tuple[Optional[float], int]: ...
+def write_midi(score: _Score, path: _Path, unit: float = ...) -> None: ...
+def note_spans(score: _Score, unit: float = ...) -> npt.NDArray[np.void]: ...
+def check_settings(unit: Union[float, str] = ..., harmonics: Union[int, str] = ...,
+                   jobs: Union[int, str, None] = None) -> Settings: ...
+def _float_samples(name: str, samples: _Samples) -> npt.NDArray[np.float32]: ...
+def _save_audio(path: _Path, samples: _Samples) -> None: ...
+def _score_entries(list: str, sequence: npt.ArrayLike) -> npt.NDArray[np.int32]: ...
+def _score_text(score: Score) -> str: ...

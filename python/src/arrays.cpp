@@ -6,7 +6,7 @@
 
 namespace scoretone_python {
 
-std::vector<float> samples_from(const char* name, const py::handle& samples) {
+py::array_t<float> float_samples(const char* name, const py::handle& samples) {
     const py::array array = py::module_::import("numpy").attr("asarray")(samples);
     const std::string type = py::str(array.dtype());
     switch (array.dtype().kind()) {
@@ -17,11 +17,11 @@ std::vector<float> samples_from(const char* name, const py::handle& samples) {
         case 'u':
             // The library scales by 32767 when it writes 16-bit PCM: dividing by it gives
             // back the very same PCM.
-            raise(PyExc_TypeError, std::string(name) + " must be floats in [-1, 1], got " + type +
-                                       " (16-bit PCM becomes such floats as pcm / 32767)");
+            raise(PyExc_TypeError, std::string(name) + " must be floating-point, got " + type +
+                                       " (16-bit PCM becomes floats as pcm / 32767)");
         default:
             raise(PyExc_TypeError,
-                  std::string(name) + " must be real floats in [-1, 1], got " + type);
+                  std::string(name) + " must be real floating-point numbers, got " + type);
     }
     if (array.ndim() != 1) {
         raise(PyExc_ValueError, std::string(name) + " must be one-dimensional, got " +
@@ -29,7 +29,11 @@ std::vector<float> samples_from(const char* name, const py::handle& samples) {
     }
     // float32 in C order as it is, any other the converted copy that astype would make;
     // numpy's own error, such as MemoryError for a copy too large, passes through.
-    const py::array_t<float, py::array::c_style | py::array::forcecast> floats(array);
+    return py::array_t<float, py::array::c_style | py::array::forcecast>(array);
+}
+
+std::vector<float> samples_from(const char* name, const py::handle& samples) {
+    const py::array_t<float> floats = float_samples(name, samples);
     return std::vector<float>(floats.data(), floats.data() + floats.size());
 }
 

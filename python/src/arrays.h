@@ -24,10 +24,14 @@ py::array_t<Element> array_owning(std::vector<Element>&& values) {
 }
 
 // The argument `name`, a 1-D array or sequence of real floating-point numbers of any width,
-// layout and byte order, as float32 samples, converted as NumPy's astype(numpy.float32)
-// converts. TypeError for integers and booleans (samples are floats in [-1, 1], not PCM),
-// complex numbers and anything else, ValueError for another number of dimensions; so what
-// is refused is refused before any file or sound is touched.
+// layout and byte order, as a C-contiguous float32 array, converted as NumPy's
+// astype(numpy.float32) converts (the very array when it is one already). TypeError for
+// integers and booleans (samples are floats, not PCM), complex numbers and anything else,
+// ValueError for another number of dimensions; so what is refused is refused before any
+// file or sound is touched.
+py::array_t<float> float_samples(const char* name, const py::handle& samples);
+
+// The same as a vector of its own.
 std::vector<float> samples_from(const char* name, const py::handle& samples);
 
 }  // namespace scoretone_python

@@ -22,38 +22,12 @@ PyObject* score_error = nullptr;
 PyObject* file_error = nullptr;
 PyObject* score_warning = nullptr;
 
-// Text from the library as Python text: a path, or a message that quotes one, decodes as
-// os.fsdecode would, so it reads back as the path that was given.
-py::object text_of(const std::string& text) {
-    PyObject* const decoded =
-        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    if (decoded == nullptr) {
-        throw py::error_already_set();
-    }
-    return py::reinterpret_steal<py::object>(decoded);
-}
-
 void set_error(PyObject* type, const std::string& message) {
     PyErr_SetObject(type, text_of(message).ptr());
 }
 
 void set_instance(PyObject* type, const py::object& instance) {
     PyErr_SetObject(type, instance.ptr());
-}
-
-// Adds `note` to the exception being raised, where Python keeps notes (3.11 on).
-void add_note(const std::string& note) {
-    PyObject* type = nullptr;
-    PyObject* value = nullptr;
-    PyObject* traceback = nullptr;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    if (value != nullptr && PyObject_HasAttrString(value, "add_note")) {
-        PyObject* const added = PyObject_CallMethod(value, "add_note", "O", text_of(note).ptr());
-        Py_XDECREF(added);
-        PyErr_Clear();
-    }
-    PyErr_Restore(type, value, traceback);
 }
 
 py::object path_or_none(const std::string& path) {
@@ -84,10 +58,12 @@ void translate(std::exception_ptr thrown) {
         set_file_error(error.what(), error.path(), error.error_number());
     } catch (const scoretone::SettingError& error) {
         // Names the parameter: "unit must be ...", with the hint as a ScoreError has it.
-        set_error(PyExc_ValueError, error.what());
+        const py::object refusal = py::handle(PyExc_ValueError)(text_of(error.what()));
         if (!error.hint().empty()) {
-            add_note("hint: " + error.hint());
+            py::module_::import("scoretone._errors").attr("add_hint")(refusal,
+                                                                      text_of(error.hint()));
         }
+        set_instance(PyExc_ValueError, refusal);
     } catch (const scoretone::TooLong& error) {
         set_error(PyExc_ValueError, error.what());
     } catch (const std::invalid_argument& error) {
@@ -108,6 +84,15 @@ PyObject* error_type(const py::module_& errors, const char* name) {
 }
 
 }  // namespace
+
+py::object text_of(const std::string& text) {
+    PyObject* const decoded =
+        PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (decoded == nullptr) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(decoded);
+}
 
 void raise(PyObject* type, const std::string& message) {
     PyErr_SetString(type, message.c_str());

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <Python.h>
+#include <pybind11/pybind11.h>
 
 #include <scoretone/scoretone.h>
 
 namespace scoretone_python {
+
+// Text from the library as Python text: a path, or a message that quotes one, decodes as
+// os.fsdecode would, so it reads back as the path that was given.
+pybind11::object text_of(const std::string& text);
 
 // Raises the Python exception `type` with `message` from C++ code that holds the GIL.
 [[noreturn]] void raise(PyObject* type, const std::string& message);

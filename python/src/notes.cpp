@@ -23,8 +23,8 @@ constexpr std::pair<const char*, Note> pitch_classes[] = {
 };
 
 // Whether the reader reads `name`, a single word, as a note name on a line of its own; its
-// note then in `note`.
-bool read_as_note_name(const py::handle& name, Note& note) {
+// note then in `note`, else what the reader hints, if anything, in `hint`.
+bool read_as_note_name(const py::handle& name, Note& note, std::string& hint) {
     Py_ssize_t size = 0;
     const char* const utf8 = PyUnicode_AsUTF8AndSize(name.ptr(), &size);
     if (utf8 == nullptr) {
@@ -40,8 +40,11 @@ bool read_as_note_name(const py::handle& name, Note& note) {
         }
         note = score.notes.front();
         return true;
+    } catch (const scoretone::ScoreError& error) {
+        hint = error.hint();  // "note names are upper case: write C"
+        return false;
     } catch (const std::runtime_error&) {
-        return false;  // the reader's refusal
+        return false;  // the reader's other refusals
     }
 }
 
@@ -54,9 +57,14 @@ py::object note_named(const py::handle& note_type, const py::handle& name) {
     }
     const py::list words = name.attr("split")();
     Note note{};
-    if (words.size() != 1 || !name.equal(words[0]) || !read_as_note_name(name, note)) {
-        const py::str message = py::str("unknown note \"{}\"").format(name);
-        PyErr_SetObject(PyExc_ValueError, message.ptr());
+    std::string hint;
+    if (words.size() != 1 || !name.equal(words[0]) || !read_as_note_name(name, note, hint)) {
+        const py::object error =
+            py::handle(PyExc_ValueError)(py::str("unknown note \"{}\"").format(name));
+        if (!hint.empty()) {
+            py::module_::import("scoretone._errors").attr("add_hint")(error, hint);
+        }
+        PyErr_SetObject(PyExc_ValueError, error.ptr());
         throw py::error_already_set();
     }
     return note_type(static_cast<int>(note));
@@ -78,7 +86,8 @@ py::object note_enum() {
         py::doc(signed_doc("from_name", false,
                            R"(The Note of `name` as a score writes it, one of its 19 names: "C",
 "C#", "Db", ..., "Cb" (which is B). ValueError 'unknown note "H"' for any other, as the
-reader words it.)",
+reader words it, with the reader's hint, if any, as a note: "hint: note names are upper case:
+write C".)",
                            cls, name)
                     .c_str()));
     note.attr("from_name") = py::module_::import("builtins").attr("classmethod")(from_name);

@@ -77,31 +77,20 @@ std::vector<int> entries_of(const char* list, const py::handle& sequence) {
 }  // namespace
 
 void bind_score_tuple(py::module_& m) {
-    const py::object fields_tuple = py::module_::import("collections").attr("namedtuple")(
-        "Score", py::make_tuple(fields[0], fields[1], fields[2]), py::arg("module") = "scoretone");
-    // A subclass without __slots__, so that a Score read from a MIDI file carries its unit.
-    py::dict members;
-    members["__module__"] = "scoretone";
-    members["__doc__"] =
-        "A score: three parallel int32 arrays, one entry per note line, as parse_music_file and "
-        "parse_score_text read it; render_score and score2wav take one of any three integer "
-        "sequences. `unit` is the seconds per duration unit that read_midi read, else None.";
-    members["unit"] = py::none();
-    py::object score = py::module_::import("builtins").attr("type")(
-        "Score", py::make_tuple(fields_tuple), members);
-    score.attr("to_text") = py::cpp_function(
-        [](const py::handle& tuple) {
-            const scoretone::Score lists = score_of_tuple(tuple);
-            return scoretone::score_text(lists);
+    score_type = py::object(py::module_::import("scoretone._score").attr("Score")).release().ptr();
+    define(
+        m, "_score_entries",
+        [](const std::string& list, const py::handle& sequence) {
+            const std::vector<int> entries = entries_of(list.c_str(), sequence);
+            return array_owning(std::vector<std::int32_t>(entries.begin(), entries.end()));
         },
-        py::is_method(score), py::name("to_text"),
-        py::doc(signed_doc("to_text", true,
-                           R"(The score as score text: a line "NAME HEIGHT DURATION" for each note, names
-with sharps ("C# 4 2"), each line ended by a line feed. parse_score_text reads it back to
-the same notes, heights and durations. ValueError for an entry that a score cannot hold.)")
-                    .c_str()));
-    score_type = score.release().ptr();
-    m.add_object("Score", py::handle(score_type));
+        "The entries of `sequence`, the list `list` of a Score, as an int32 array, each refused "
+        "by its list and index when it is no integer that an int32 holds.",
+        py::arg("list"), py::arg("sequence"));
+    define(
+        m, "_score_text",
+        [](const py::handle& score) { return scoretone::score_text(score_of_tuple(score)); },
+        "The score text of the Score `score`, as Score.to_text gives it.", py::arg("score"));
 }
 
 py::object score_tuple(scoretone::Score&& score) {
@@ -109,9 +98,12 @@ py::object score_tuple(scoretone::Score&& score) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
     }
+    const py::object path = score.source.empty() ? py::object(py::none()) : text_of(score.source);
     return py::handle(score_type)(array_owning(std::move(notes)),
                                   array_owning(std::move(score.heights)),
-                                  array_owning(std::move(score.durations)));
+                                  array_owning(std::move(score.durations)),
+                                  py::arg("lines") = array_owning(std::move(score.lines)),
+                                  py::arg("path") = path);
 }
 
 bool is_score_tuple(const py::handle& value) {
@@ -125,6 +117,18 @@ scoretone::Score score_of_tuple(const py::handle& score) {
     }
     lists.heights = entries_of(fields[1], score.attr(fields[1]));
     lists.durations = entries_of(fields[2], score.attr(fields[2]));
+    // The reader's lines and path, unless the lists have changed length since.
+    const py::object lines = score.attr("lines");
+    if (!lines.is_none()) {
+        lists.lines = entries_of("lines", lines);
+        if (lists.lines.size() != lists.notes.size()) {
+            lists.lines.clear();
+        }
+    }
+    const py::object path = score.attr("path");
+    if (!path.is_none() && !lists.lines.empty()) {
+        lists.source = path_of(path, "path", "str");
+    }
     return lists;
 }
 

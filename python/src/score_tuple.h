@@ -11,7 +11,8 @@ namespace py = pybind11;
 // The named tuple Score(notes, heights, durations) in which the package hands scores out and
 // takes them in.
 
-// Adds the type to the module `m` as Score.
+// Looks the type up in scoretone._score, and adds to the module `m` the conversion of its
+// lists that Score() calls.
 void bind_score_tuple(py::module_& m);
 
 // `score` as a Score of three int32 arrays, the heights and durations without a copy.

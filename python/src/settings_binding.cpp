@@ -8,33 +8,58 @@ namespace scoretone_python {
 
 namespace {
 
-// The settings checked by the rules that render_score applies; text is read as score2wav
-// reads its command line. ValueError with the rule's message, which names the setting. A
-// unit of None, each score's own, stays None.
-py::tuple check_settings(const py::object& unit, const py::object& harmonics) {
-    if (unit.is_none()) {
-        const py::tuple checked =
-            check_settings(py::float_(scoretone::Settings{}.unit), harmonics);
-        return py::make_tuple(py::none(), checked[1]);
-    }
-    const py::object unit_value = py::isinstance<py::str>(unit)
-        ? py::float_(scoretone::parse_unit(unit.cast<std::string>()))
-        : unit;
-    const py::object harmonics_value = py::isinstance<py::str>(harmonics)
-        ? py::int_(scoretone::parse_harmonics(harmonics.cast<std::string>()))
-        : harmonics;
-    const scoretone::Settings settings = render_settings(unit_value, harmonics_value);
-    return py::make_tuple(static_cast<double>(settings.unit), settings.harmonics);
+// A setting given as text is read as score2wav reads its command line.
+py::object number_of(const py::object& setting, py::object (*parse)(const std::string&)) {
+    return py::isinstance<py::str>(setting) ? parse(setting.cast<std::string>()) : setting;
+}
+
+py::object parsed_unit(const std::string& text) {
+    return py::float_(scoretone::parse_unit(text));
+}
+
+py::object parsed_harmonics(const std::string& text) {
+    return py::int_(scoretone::parse_harmonics(text));
+}
+
+py::object parsed_jobs(const std::string& text) {
+    return py::int_(scoretone::parse_jobs(text));
+}
+
+// The settings checked by the rules that render_score applies: ValueError with the rule's
+// message, which names the setting.
+py::object check_settings(const py::object& settings_type, const py::object& unit,
+                          const py::object& harmonics, const py::object& jobs) {
+    const scoretone::Settings settings =
+        render_settings(number_of(unit, parsed_unit), number_of(harmonics, parsed_harmonics));
+    return settings_type(static_cast<double>(settings.unit), settings.harmonics,
+                         jobs_of(jobs.is_none() ? jobs : number_of(jobs, parsed_jobs)));
 }
 
 }  // namespace
 
 void bind_settings(py::module_& m) {
-    define(m, "_check_settings", &check_settings,
-           R"(The `unit` (as the float32 a render uses) and `harmonics` that render_score
-takes, each a number or text as score2wav's options read it, checked by its rules:
-ValueError with the rule's message, which names the setting.)",
-           py::arg("unit"), py::arg("harmonics"));
+    const py::object settings_type = py::module_::import("collections").attr("namedtuple")(
+        "Settings", py::make_tuple("unit", "harmonics", "jobs"), py::arg("module") = "scoretone");
+    settings_type.attr("__doc__") =
+        "The settings of a render: seconds per duration unit, partials of every note and "
+        "threads (None: one per core).";
+    m.add_object("Settings", settings_type);
+    const scoretone::Settings defaults;
+    m.add_object("DEFAULT_SETTINGS", settings_type(static_cast<double>(defaults.unit),
+                                                   defaults.harmonics, py::none()));
+    define(
+        m, "check_settings",
+        [settings_type](const py::object& unit, const py::object& harmonics,
+                        const py::object& jobs) {
+            return check_settings(settings_type, unit, harmonics, jobs);
+        },
+        R"(The settings that render_score and score2wav would use, checked by their rules before
+anything is read or rendered: a Settings of the unit as the float32 a render uses, the
+harmonics and the job count (None: one per core, as resolved here). Each may be a number
+or text, read as score2wav reads its options ("0.25", "8", "4"). ValueError with the rule's
+message, which names the setting: "unit must be finite seconds above 0, got -1.0".)",
+        py::arg("unit") = static_cast<double>(defaults.unit),
+        py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none());
 }
 
 }  // namespace scoretone_python

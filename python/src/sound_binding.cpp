@@ -139,7 +139,7 @@ void bind_sound(py::module_& m) {
             concatenate_to(sound_of(self), "other", other);
         },
         "Appends a copy of `other`: a Sound (this one included), or a 1-D array or sequence of "
-        "floats in [-1, 1], converted to float32 as save_audio converts it.",
+        "floats, converted to float32 as save_audio converts it.",
         py::arg("other"));
     define(
         sound, "save",
@@ -148,21 +148,21 @@ void bind_sound(py::module_& m) {
     define(
         sound, "_repr_html_",
         [](const py::handle& self) {
-            return py::module_::import("scoretone._notebook").attr("audio_html")(self);
+            return py::module_::import("scoretone._notebook").attr("Audio")(self).attr(
+                "_repr_html_")();
         },
-        "An audio player over the WAV file that save writes, for notebooks; a sound longer "
-        "than a few minutes shows its repr and a note instead.");
+        "An audio player for notebooks, as scoretone.Audio(sound) shows it.");
     define(sound, "__reduce__", &reduce,
            "For pickle and copy: its class, to be called with a copy of its samples.");
 
-    define(m, "save_audio", &save_audio_of,
-           R"(Writes `samples` to `path` as a 16-bit mono PCM WAV file at 44100 Hz. An existing
-file is replaced only once the new one is complete, as score2wav replaces its output, so a
-failure such as a full disk leaves it as it was. `samples` is a Sound or a 1-D array or sequence of floats in [-1, 1] of any
-floating-point type, converted to float32 as NumPy's astype converts it. Anything else is
-refused before any file is touched: TypeError for integers or booleans (16-bit PCM becomes
-floats as pcm / 32767), complex numbers or other objects, ValueError for another number of
-dimensions. FileError, an OSError, when the file cannot be written.)",
+    // save_audio itself, with its check of clipping and its normalize, is the package's
+    // Python (scoretone/_audio.py), over these two.
+    define(m, "_float_samples", &float_samples,
+           "`samples`, the argument `name`, as the C-contiguous float32 array that save_audio "
+           "writes; TypeError or ValueError, naming it, for what it refuses.",
+           py::arg("name"), py::arg("samples"));
+    define(m, "_save_audio", &save_audio_of,
+           "Writes `samples`, a Sound or floats, to `path` as save_audio does, as they are.",
            py::arg("path"), py::arg("samples"));
 }
 

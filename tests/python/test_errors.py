@@ -44,9 +44,17 @@ def test_a_score_line_error_is_a_score_error_with_its_line_and_path(tmp_path):
 def test_a_note_without_a_sample_count_is_named_by_its_line_or_its_index(tmp_path):
     text = "# one unit is a billion seconds\n\nC 4 2\n"
     score = write(tmp_path, "long.txt", text)
+    read = scoretone.parse_score_text(text)
     cases = [(score, "Line 3: duration 2 gives no valid sample count", 3, str(score)),
-             (scoretone.parse_score_text(text),
-              "durations[0]: duration 2 gives no valid sample count", None, None)]
+             (scoretone.parse_music_file(score), "Line 3: duration 2 gives no valid sample count",
+              3, str(score)),
+             (read, "Line 3: duration 2 gives no valid sample count", 3, None),
+             (pickle.loads(pickle.dumps(read)), "Line 3: duration 2 gives no valid sample count",
+              3, None),
+             (read._replace(heights=read.heights + 1),
+              "Line 3: duration 2 gives no valid sample count", 3, None),
+             (scoretone.Score(*read), "durations[0]: duration 2 gives no valid sample count",
+              None, None)]
     for given, message, line, path in cases:
         with pytest.raises(scoretone.ScoreError) as error:
             scoretone.render_score(given, unit=1e9)
@@ -231,27 +239,39 @@ def test_a_path_with_a_nul_is_refused(tmp_path):
     assert os.listdir(tmp_path) == []
 
 
-def test_a_hint_follows_the_readers_message_as_a_note(tmp_path):
+def test_a_hint_follows_the_readers_message_as_an_attribute_and_a_note(tmp_path):
     score = tmp_path / "sharp.txt"
     score.write_text("C 4 1\nE# 4 2\n")
+    hint = 'E# is no note name, since its "#" begins a comment: write F'
     with pytest.raises(scoretone.ScoreError) as error:
         scoretone.render_score(score)
     assert str(error.value) == 'Line 2: expected "<note> <height> <duration>", got: "E"'
-    assert error.value.__notes__ == [
-        'hint: E# is no note name, since its "#" begins a comment: write F']
+    assert (error.value.hint, error.value.__notes__) == (hint, ["hint: " + hint])
+    assert pickle.loads(pickle.dumps(error.value)).hint == hint
     with pytest.raises(scoretone.ScoreError) as error:
         scoretone.parse_score_text("H 4 1\n")
-    assert not hasattr(error.value, "__notes__")
+    assert error.value.hint is None and not hasattr(error.value, "__notes__")
+    with pytest.raises(ValueError) as error:
+        scoretone.Note.from_name("c")
+    assert str(error.value) == 'unknown note "c"'
+    assert error.value.__notes__ == ["hint: note names are upper case: write C"]
 
 
-def test_score_text_given_as_a_path_points_to_parse_score_text():
+@pytest.mark.parametrize("text, quoted", [
+    ("C 4 2\nD 4 1\n", r'"C 4 2\nD 4 1\n"'),
+    ("C 4 2\n" * 20, '"' + r"C 4 2\n" * 6 + 'C 4 "...'),
+    ('# "a" \t\nC 4 2\n', r'"# \"a\" \t\nC 4 2\n"'),
+])
+def test_score_text_given_as_a_path_is_told_on_one_line(text, quoted):
     with pytest.raises(scoretone.FileError) as error:
-        scoretone.render_score("C 4 2\nD 4 1\n")
-    assert error.value.__notes__ == [
-        "hint: this is score text, not a path: read it with parse_score_text(text)"]
+        scoretone.render_score(text)
+    assert str(error.value) == (f"no file named {quoted}: this is score text, not a path; "
+                                "read it with scoretone.parse_score_text(text)")
+    assert str(pickle.loads(pickle.dumps(error.value))) == str(error.value)
     with pytest.raises(scoretone.FileError) as error:
         scoretone.render_score("nosuch.txt")
-    assert not hasattr(error.value, "__notes__")
+    assert str(error.value) == ('parse_music_file: cannot open "nosuch.txt": '
+                                "No such file or directory")
 
 
 def test_text_the_reader_ignores_is_a_score_warning(tmp_path):

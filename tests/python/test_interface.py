@@ -36,7 +36,11 @@ def stub_parameters(function):
     arguments = function.args
     assert not (arguments.posonlyargs or arguments.kwonlyargs or arguments.vararg
                 or arguments.kwarg), function.name
+    # A default of "..." is the library's, the setting's of DEFAULT_SETTINGS.
     defaults = [ast.literal_eval(value) for value in arguments.defaults]
+    defaults = [getattr(scoretone.DEFAULT_SETTINGS, argument.arg) if default is Ellipsis
+                else default for argument, default in
+                zip(arguments.args[len(arguments.args) - len(defaults):], defaults)]
     defaults = [inspect.Parameter.empty] * (len(arguments.args) - len(defaults)) + defaults
     return [(argument.arg, inspect.Parameter.POSITIONAL_OR_KEYWORD, default)
             for argument, default in zip(arguments.args, defaults)]
@@ -51,7 +55,10 @@ def test_version_and_sample_rate():
     assert re.fullmatch(r"\d+\.\d+\.\d+", scoretone.__version__)
     assert scoretone.SAMPLE_RATE == 44100 and type(scoretone.SAMPLE_RATE) is int
     assert scoretone.create_note(scoretone.Note.A, 4, 1.0, 1).size == scoretone.SAMPLE_RATE
-    assert {"__version__", *scoretone.__all__} <= set(stub_definitions())
+    # The names that the package's Python parts define and type themselves.
+    in_python = {"Audio", "ClippingWarning", "Score", "load_audio", "mix", "save_audio"}
+    assert {"__version__", *scoretone.__all__} - set(stub_definitions()) == in_python
+    assert scoretone.DEFAULT_SETTINGS == (0.25, 8, None)
 
 
 def test_every_function_and_method_has_the_signature_of_the_stub():

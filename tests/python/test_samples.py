@@ -78,8 +78,8 @@ def test_integers_are_refused_with_the_way_from_pcm(tmp_path):
     for samples, dtype in ((np.zeros(4, np.int16), "int16"), (np.ones(4, bool), "bool")):
         with pytest.raises(TypeError) as error:
             scoretone.save_audio(tmp_path / "out.wav", samples)
-        assert str(error.value) == (f"samples must be floats in [-1, 1], got {dtype} "
-                                    "(16-bit PCM becomes such floats as pcm / 32767)")
+        assert str(error.value) == (f"samples must be floating-point, got {dtype} "
+                                    "(16-bit PCM becomes floats as pcm / 32767)")
 
 
 def test_pcm_divided_by_32767_saves_as_the_very_same_pcm(tmp_path):

@@ -1,12 +1,10 @@
 """Sound: growth through the library, views without copies, growth refused while viewed, and
 a sound as a value: its repr, pickling, its notebook player, and one never initialised."""
 
-import base64
 import copy
 import gc
 import multiprocessing
 import pickle
-import re
 import threading
 
 import numpy as np
@@ -163,25 +161,6 @@ def test_a_sound_goes_to_a_worker_process_and_back():
     with multiprocessing.get_context("fork").Pool(1) as pool:
         returned = pool.apply(append_a_note, (sound,))
     assert np.array_equal(bits(returned), expected)
-
-
-def test_a_notebook_plays_the_bytes_that_save_audio_writes(tmp_path):
-    sound = scoretone.Sound()
-    sound.append_note(A, 4, 0.5, 8)
-    scoretone.save_audio(tmp_path / "out.wav", sound)
-    player = re.fullmatch(r'<audio controls src="data:audio/wav;base64,([A-Za-z0-9+/=]+)"></audio>',
-                          sound._repr_html_())
-    assert player, sound._repr_html_()[:100]
-    assert base64.b64decode(player.group(1)) == (tmp_path / "out.wav").read_bytes()
-
-
-def test_a_notebook_shows_a_long_sound_without_a_player():
-    minutes = 5
-    sound = scoretone.Sound(np.zeros(minutes * 60 * scoretone.SAMPLE_RATE + 1, np.float32))
-    shown = sound._repr_html_()
-    assert "<audio" not in shown and len(shown) < 1000
-    assert "&lt;scoretone.Sound: 13230001 samples, 300 s&gt;" in shown
-    assert f"longer than {minutes} minutes" in shown
 
 
 def test_a_sound_never_initialised_refuses_every_use(tmp_path):

@@ -17,7 +17,9 @@ def check_settings(unit: typing.Union[None, float, str],
     """The settings as the library checks them (a unit of None stays None: each score's
     own); CorpusError with its message, which names the setting, when it refuses one."""
     try:
-        return scoretone._scoretone._check_settings(unit, harmonics)
+        settings = scoretone.check_settings(
+            unit=scoretone.DEFAULT_SETTINGS.unit if unit is None else unit, harmonics=harmonics)
+        return None if unit is None else settings.unit, settings.harmonics
     except (ValueError, TypeError, OverflowError) as error:
         raise CorpusError(str(error)) from None
 
