@@ -120,7 +120,7 @@ that render_score gives it at `unit`, exact to the sample: a NumPy structured ar
 record for each note and the columns of score2wav's labels file (index, line, note, height,
 midi, frequency_hz, start_sample, end_sample, start_seconds, end_seconds). The first note
 starts at 0, each where the one before ends; end_sample is exclusive. `line` is 0 for a
-Score, which has no lines.)",
+Score without lines.)",
            py::arg("score"), py::arg("unit") = defaults.unit);
 }
 
