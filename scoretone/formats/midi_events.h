@@ -28,7 +28,7 @@ struct MidiTempo {
 struct MidiFile {
     std::vector<MidiTrack> tracks;
     std::vector<MidiTempo> tempos;  // in tick order, ties in file order
-    std::uint16_t division;         // the header's: ticks per quarter note, or SMPTE time
+    std::uint16_t division = 0;     // the header's: ticks per quarter note, or SMPTE time
 };
 
 // The file in `bytes`. What is no MIDI file, is cut short or holds an event that no MIDI
