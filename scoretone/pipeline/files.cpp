@@ -161,7 +161,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         return {score.notes.size(), samples, destination.is_standard_output(),
                 destination.name(), source.name(), score.warnings, midi_warnings};
     }
-    const Plan plan = prepare(std::move(score), checked);
+    const Plan plan = prepare_checked(std::move(score), checked);
     tell_checked(plan, hooks);
     Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {

@@ -749,8 +749,8 @@ def test_a_folder_without_scores_is_named(tmp_path):
     run = run_corpus(tmp_path / "empty", tmp_path / "out")
     stdout, stderr = run.communicate()
     assert run.returncode == 0
-    assert own_lines(stderr) == [f"scoretone.corpus: {tmp_path / 'empty'}: no score below this "
-                                 "folder"]
+    assert own_lines(stderr) == [f"scoretone.corpus: {tmp_path / 'empty'}: no *.txt or *.mid or "
+                                 "*.midi below this folder"]
     assert stdout.startswith("0 rendered, 0 skipped, 0 failed: ")
 
 
