@@ -74,6 +74,12 @@ void translate(std::exception_ptr thrown) {
     }
 }
 
+// Raises when the warnings filter makes an error of it.
+void warn_one(const std::string& message, const py::object& line, const std::string& source) {
+    py::module_::import("warnings")
+        .attr("warn")(py::handle(score_warning)(text_of(message), line, path_or_none(source)));
+}
+
 PyObject* error_type(const py::module_& errors, const char* name) {
     return py::object(errors.attr(name)).release().ptr();
 }
@@ -95,23 +101,22 @@ void raise(PyObject* type, const std::string& message) {
 }
 
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
-    if (warnings.empty()) {
-        return;
-    }
-    const py::object warn = py::module_::import("warnings").attr("warn");
     const std::size_t shown = std::min(warnings.size(), scoretone::shown_warnings);
     // Each raises when the warnings filter makes an error of it.
     for (std::size_t i = 0; i < shown; ++i) {
         // A warning of the whole sound names no line.
         const py::object line =
             warnings[i].line > 0 ? py::object(py::int_(warnings[i].line)) : py::none();
-        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warnings[i])), line,
-                                       path_or_none(source)));
+        warn_one(scoretone::warning_message(warnings[i]), line, source);
     }
     if (warnings.size() > shown) {
-        warn(py::handle(score_warning)(
-            text_of(scoretone::more_warnings_message(warnings.size() - shown)), py::none(),
-            path_or_none(source)));
+        warn_one(scoretone::more_warnings_message(warnings.size() - shown), py::none(), source);
+    }
+}
+
+void warn_of(const std::vector<std::string>& warnings, const std::string& source) {
+    for (const std::string& warning : warnings) {
+        warn_one(warning, py::none(), source);
     }
 }
 

@@ -52,8 +52,12 @@ std::string note_prefix(const Score& score, std::size_t index) {
 }  // namespace
 
 void refuse_note_without_length(const Score& score, std::size_t index) {
-    const std::string reason =
-        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
+    refuse_duration(score, index,
+                    "duration " + std::to_string(score.durations[index]) +
+                        " gives no valid sample count");
+}
+
+void refuse_duration(const Score& score, std::size_t index, const std::string& reason) {
     const std::optional<std::size_t> line =
         index < score.lines.size() ? std::optional<std::size_t>(score.lines[index])
                                    : std::nullopt;

@@ -16,6 +16,11 @@ namespace scoretone {
 // index: "durations[3]: ...").
 [[noreturn]] void refuse_note_without_length(const Score& score, std::size_t index);
 
+// Throws the ScoreError of note `index` of `score` whose duration `reason` refuses, named
+// so: "Line 3: REASON", or "durations[3]: REASON" for a score without lines.
+[[noreturn]] void refuse_duration(const Score& score, std::size_t index,
+                                  const std::string& reason);
+
 // The warnings of a sound that a user should hear of: `silent` notes too short for one
 // sample, which add nothing, the first of them note `first_silent` (named as
 // refuse_note_without_length names a note); and a score without notes.

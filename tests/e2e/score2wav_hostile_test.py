@@ -265,7 +265,8 @@ class OwnScore(Workspace):
         # A score from standard input goes where it is told, over another copy of itself too.
         copy = self.write_score("copy.txt", score_text)
         with open(copy, "rb") as stream:
-            result = run("-", "song.txt", "--quiet", stdin=stream, cwd=self.folder)
+            result = run("-", "song.txt", "--to", "wav", "--quiet", stdin=stream,
+                         cwd=self.folder)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(read_bytes(score)[:4], b"RIFF")
         # A score that is no regular file is never its own output.
