@@ -58,6 +58,7 @@ TEST_F(ScoreLines, BadLinesGiveTheFirstFailingCheck) {
         {"C", format_error(1, "C")},
         {"C 4", format_error(1, "C 4")},
         {"C 4 # no duration", format_error(1, "C 4 ")},
+        {"C#", format_error(1, "C#")},                // a sharp name at the line's end keeps its "#"
         {"C 4.5 1", format_error(1, "C 4.5 1")},
         {"C 4 -", format_error(1, "C 4 -")},
         {"C + 1", format_error(1, "C + 1")},
