@@ -128,8 +128,8 @@ val guarded(Work work) {
 }
 
 // Reads the settings and the score, checks them, and deals the distinct notes out to up to
-// `workers` workers. Gives {distinct, shares: [{notes, heights, seconds, harmonics}]}, a
-// share per worker used, or a failure.
+// `workers` workers. Gives {distinct, samples, shares: [{notes, heights, seconds,
+// harmonics}]}, a share per worker used, or a failure.
 val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
     planned.reset();
@@ -162,6 +162,7 @@ val plan_render(const std::string& score_text, const std::string& unit,
         }
         val result = val::object();
         result.set("distinct", static_cast<double>(shared.distinct_count()));
+        result.set("samples", static_cast<double>(shared.samples()));
         result.set("shares", shares);
         return result;
     });
@@ -187,8 +188,27 @@ val render_share(val share, val on_progress) {
     });
 }
 
+// The Uint8Arrays `pieces` one after another, each copied straight into place, so that a
+// share put together from renderings kept in JavaScript is copied once.
+std::vector<unsigned char> joined_bytes(const val& pieces) {
+    const unsigned count = pieces["length"].as<unsigned>();
+    std::size_t size = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        size += pieces[i]["length"].as<std::size_t>();
+    }
+    std::vector<unsigned char> bytes(size);
+    std::size_t at = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const val piece = pieces[i];
+        const std::size_t length = piece["length"].as<std::size_t>();
+        val(emscripten::typed_memory_view(length, bytes.data() + at)).call<void>("set", piece);
+        at += length;
+    }
+    return bytes;
+}
+
 // The WAV file of the render planned, from every share's samples in the order of the
-// shares: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
+// shares, each share as the Uint8Arrays of its notes in order: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
 // as warnings_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
@@ -199,8 +219,7 @@ val join_render(val renderings) {
         std::vector<std::vector<unsigned char>> bytes;
         const unsigned count = renderings["length"].as<unsigned>();
         for (unsigned worker = 0; worker < count; ++worker) {
-            bytes.push_back(
-                emscripten::convertJSArrayToNumberVector<unsigned char>(renderings[worker]));
+            bytes.push_back(joined_bytes(renderings[worker]));
         }
         TypedArraySink wav;
         render->render.join(bytes, wav);

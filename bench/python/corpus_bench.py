@@ -1,9 +1,9 @@
-"""`python3 -m scoretone.corpus` on a local cluster of every core against `xargs -P $(nproc)`
-running `score2wav --jobs 1` once per score, side by side on the same generated corpora:
-each run's wall time from start to end (starting Python and Dask included), its ratio to
-xargs', the command's peak memory (the client and its cluster of threads are one process),
-and a resume of the corpus once all of it is up to date. Every run is checked to write the
-very same files as xargs.
+"""`python3 -m scoretone.corpus` on threads of every core, and with `--dask` on a local Dask
+cluster of as many threads, against `xargs -P $(nproc)` running `score2wav --jobs 1` once per
+score, side by side on the same generated corpora: each run's wall time from start to end
+(starting Python, and Dask where it is used, included), its ratio to xargs', the command's
+peak memory (a local cluster is threads of the same process), and a resume of the corpus
+once all of it is up to date. Every run is checked to write the very same files as xargs.
 
 Usage: PYTHONPATH=BUILD/python python3 bench/python/corpus_bench.py SCORE2WAV [CASE...]
 
@@ -37,8 +37,9 @@ def write_corpus(folder, count, fewest, most):
 
 
 def timed(command, text=None):
-    """The wall time and the peak resident memory in MiB of `command`, given `text` on its
-    standard input."""
+    """The wall time, the processor time (its own and that of the processes it waited for,
+    which a loaded machine does not stretch as it stretches the wall time) and the peak
+    resident memory in MiB of `command`, given `text` on its standard input."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdin=None if text is None else subprocess.PIPE)
     if text is not None:
@@ -49,7 +50,7 @@ def timed(command, text=None):
     process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode:
         raise subprocess.CalledProcessError(process.returncode, command)
-    return wall, usage.ru_maxrss / 1024
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
 def audio_seconds(folder):
@@ -74,21 +75,27 @@ def run_case(folder, score2wav, cores, case):
     by_xargs.mkdir()
     pairs = "".join(f"{corpus / score}\n{by_xargs / score[:-4]}.wav\n"
                     for score in sorted(os.listdir(corpus)))
-    xargs, _ = timed(["xargs", "-P", str(cores), "-n", "2", score2wav, "--jobs", "1",
-                      "--quiet"], pairs)
+    xargs, xargs_cpu, _ = timed(["xargs", "-P", str(cores), "-n", "2", score2wav, "--jobs",
+                                 "1", "--quiet"], pairs)
     audio = audio_seconds(by_xargs)
     print(f"{count} scores of {notes} notes, {audio:.0f} s of audio, {cores} cores")
-    print(f"  xargs -P {cores} score2wav --jobs 1: {xargs:6.2f} s")
+    print(f"  {f'xargs -P {cores} score2wav --jobs 1:':41s}{xargs:6.2f} s, "
+          f"{xargs_cpu:.1f} s of processor time")
 
-    out = folder / "by_corpus"
-    command = [sys.executable, "-m", "scoretone.corpus", corpus, out, "--quiet"]
-    wall, memory = timed(command)
-    assert same_files(by_xargs, out), "the corpus wrote other files"
-    print(f"  scoretone.corpus:                {wall:6.2f} s, {wall / xargs:5.2f}x the time "
-          f"of xargs, {memory:.0f} MiB at most")
-    resume, _ = timed(command)
-    print(f"  scoretone.corpus, all up to date: {resume:5.2f} s")
-    for made in (corpus, by_xargs, out):
+    outs = []
+    for variant in ([], ["--dask"]):
+        out = folder / f"by_corpus{'_'.join(variant)}"
+        outs.append(out)
+        command = [sys.executable, "-m", "scoretone.corpus", corpus, out, "--quiet", *variant]
+        name = " ".join(["scoretone.corpus", *variant]) + ":"
+        wall, cpu, memory = timed(command)
+        assert same_files(by_xargs, out), "the corpus wrote other files"
+        print(f"  {name:41s}{wall:6.2f} s, {wall / xargs:5.2f}x the time of xargs, "
+              f"{cpu:.1f} s of processor time ({cpu / xargs_cpu:.2f}x), {memory:.0f} MiB at "
+              "most")
+        resume, _, _ = timed(command)
+        print(f"  {name[:-1] + ', all up to date:':41s}{resume:6.2f} s")
+    for made in (corpus, by_xargs, *outs):
         shutil.rmtree(made)
 
 

@@ -1,10 +1,11 @@
-"""scoretone.corpus: a corpus of scores rendered on Dask clusters on 127.0.0.1, against
-score2wav --jobs 1 byte for byte, with its manifest, skips, reruns after a lost worker, Ctrl-C
-and the command lines it refuses."""
+"""scoretone.corpus: a corpus of scores rendered on threads and on Dask clusters on
+127.0.0.1, against score2wav --jobs 1 byte for byte, with its manifest, skips, reruns after a
+lost worker, Ctrl-C, killed runs and schedulers, and the command lines it refuses."""
 
 import concurrent.futures
 import csv
 import fcntl
+import hashlib
 import json
 import os
 import pty
@@ -25,6 +26,7 @@ import distributed
 import scoretone
 from conftest import environment_path
 from scoretone import corpus
+from scoretone.corpus.batches import batches
 
 NAMES = "C C# Db D D# Eb E F F# Gb G G# Ab A A# Bb B".split()
 UNIT, HARMONICS = 0.125, 5  # not the defaults, so that the settings must reach the workers
@@ -34,6 +36,8 @@ BAD_SCORES = {
     "a/b/bad_height.txt": ("# a comment\nC 9 1\n", "Line 2: height 9 out of range [0, 8]"),
     "c/no_sample_count.txt": ("C 4 1\n\nA 4 100000000\n",
                               "Line 3: duration 100000000 gives no valid sample count"),
+    "c/lower_case.txt": ("c 4 1\n", 'Line 1: unknown note "c"; hint: note names are upper '
+                                    'case: write C'),
     "too_long.txt": ("C 4 200000\nA 4 200000\n",
                      "score too long for a WAV file: 2204999936 samples (50000.0 s), at most "
                      "2147483629 samples (48695.8 s)"),
@@ -58,13 +62,22 @@ def run_corpus(*args, **popen):
                             text=True, **{**streams, **popen})
 
 
+# What a run leaves in its output folder besides the WAV files.
+RUN_FILES = [".corpus.lock", "manifest.csv"]
+
+
 def manifest(out):
     """The manifest's rows as dicts, its names as Python's file names hold them."""
     with open(out / "manifest.csv", newline="", errors="surrogateescape") as rows:
-        reader = csv.reader(rows)
-        header = next(reader)
-        assert header[:8] == list(corpus.COLUMNS)
-        return [dict(zip(header, row)) for row in reader]
+        reader = csv.DictReader(rows)
+        assert reader.fieldnames == list(corpus.COLUMNS) + [
+            "score_sha256", "settings", "wav_identity"]
+        return list(reader)
+
+
+def identity(path):
+    status = os.stat(path)
+    return f"{status.st_ino}:{status.st_size}:{status.st_mtime_ns}:{status.st_ctime_ns}"
 
 
 def own_lines(stderr):
@@ -123,9 +136,9 @@ def small_corpus(tmp_path_factory):
 
 @pytest.fixture(scope="module")
 def slow_corpus(tmp_path_factory):
-    """Twelve scores that take a few tenths of a second each, for a run to stop midway."""
+    """Scores that take a few tenths of a second each, for a run to stop midway."""
     rng = random.Random(11)
-    scores = [(f"slow{i:02d}.txt", random_score(rng, 24)) for i in range(12)]
+    scores = [(f"slow{i:02d}.txt", random_score(rng, 24)) for i in range(24)]
     return Corpus(tmp_path_factory.mktemp("slow") / "corpus", scores, 0.5, 16)
 
 
@@ -136,43 +149,59 @@ def client():
         yield connected
 
 
-def test_a_corpus_renders_as_score2wav_does_and_its_bad_scores_are_reported(small_corpus,
-                                                                            tmp_path):
-    extra = tmp_path / "extra" / "single.txt"
-    extra.parent.mkdir()
-    extra.write_text("A 4 3\nE 5 1\n")
+@pytest.mark.parametrize("renderer, worker", [([], r"thread_\d+"),
+                                              (["--dask"], r"tcp://127\.0\.0\.1:\d+")])
+def test_a_corpus_renders_as_score2wav_does_and_its_bad_scores_are_reported(
+        small_corpus, tmp_path, renderer, worker):
+    # Beside the corpus: scores of any case of .txt among other files, and one given by name.
+    more = tmp_path / "more"
+    (more / "sub").mkdir(parents=True)
+    extra = {"UP.TXT": "A 4 3\nE 5 1\n", "sub/Mixed.Txt": "G 2 1\n"}
+    for name, text in {**extra, "notes.md": "", "cover.png": "", "sub/README": ""}.items():
+        (more / name).write_text(text)
+    song = tmp_path / "song.score"
+    song.write_text("D 4 2\n")
     out = tmp_path / "out"
-    run = run_corpus(small_corpus.folder, extra, out, "--workers", 2, "--unit", UNIT,
-                     "--harmonics", HARMONICS)
+    run = run_corpus(small_corpus.folder, more, song, out, "--workers", 2, "--unit", UNIT,
+                     "--harmonics", HARMONICS, *renderer)
     stdout, stderr = run.communicate()
     assert run.returncode == 1, stderr
-    assert stdout.startswith("37 rendered, 0 skipped, 4 failed: "), stdout
+    good_count = len(small_corpus.expected) + 3
+    assert re.fullmatch(rf"{good_count} rendered, 0 skipped, {len(BAD_SCORES)} failed: "
+                        r"[\d.]+ s of audio in [\d.]+ s; 3 other files left alone\n", stdout)
     assert sorted(own_lines(stderr)) == sorted(
         f"{small_corpus.folder / name}: {error}" for name, (_, error) in BAD_SCORES.items())
 
     rows = manifest(out)
-    scores = [str(small_corpus.folder / name) for name, _ in small_corpus.scores] + [str(extra)]
-    wavs = [str(out / name) for name in small_corpus.wav_names()] + [str(out / "single.wav")]
+    extra_wavs = ["UP.wav", "sub/Mixed.wav", "song.wav"]
+    scores = [str(small_corpus.folder / name) for name, _ in small_corpus.scores] + [
+        str(more / name) for name in extra] + [str(song)]
+    wavs = [str(out / name) for name in small_corpus.wav_names() + extra_wavs]
     assert [(row["score"], row["wav"]) for row in rows] == list(zip(scores, wavs))
     names = [name for name, _ in small_corpus.scores]
+    settings = f"unit={UNIT!r} harmonics={HARMONICS} scoretone={scoretone.__version__}"
     for name, row in zip(names, rows):
-        assert row["worker"].startswith("tcp://127.0.0.1:"), row
+        assert re.fullmatch(worker, row["worker"]), row
         if name in BAD_SCORES:
             assert (row["status"], row["error"]) == ("failed", BAD_SCORES[name][1])
-            assert row["notes"] == row["samples"] == row["seconds"] == ""
+            assert row["notes"] == row["samples"] == row["seconds"] == row["wav_identity"] == ""
         else:
             samples = (len(small_corpus.expected[name]) - 44) // 2
             notes = len(scoretone.parse_music_file(small_corpus.folder / name).notes)
             assert (row["status"], row["error"]) == ("rendered", "")
             assert (int(row["notes"]), int(row["samples"])) == (notes, samples)
             assert float(row["seconds"]) == pytest.approx(samples / 44100, rel=1e-5)
+            assert row["score_sha256"] == hashlib.sha256(
+                (small_corpus.folder / name).read_bytes()).hexdigest()
+            assert (row["settings"], row["wav_identity"]) == (settings, identity(row["wav"]))
     assert len({row["worker"] for row in rows}) == 2
     small_corpus.check_wavs(out, [name for name in names if name not in BAD_SCORES])
-    assert (out / "single.wav").read_bytes() == score2wav(extra, tmp_path / "single.wav",
-                                                          UNIT, HARMONICS)
-    # Nothing but the WAV files and the manifest: no temporary, no staging folder.
+    for score, wav in zip(scores[-3:], extra_wavs):
+        assert (out / wav).read_bytes() == score2wav(score, tmp_path / "reference.wav", UNIT,
+                                                     HARMONICS)
+    # Nothing but the WAV files and the run's own files: no temporary, no staging folder.
     good = [wav for name, wav in zip(names, small_corpus.wav_names()) if name not in BAD_SCORES]
-    assert files_below(out) == sorted(good + ["single.wav", "manifest.csv"])
+    assert files_below(out) == sorted(good + extra_wavs + RUN_FILES)
 
 
 def test_a_second_run_skips_every_complete_wav_and_force_renders_all_again(small_corpus,
@@ -228,7 +257,7 @@ def test_the_bar_shows_on_a_terminal_and_quiet_prints_only_errors(small_corpus, 
     error = f"{scores[1]}: Line 3: unknown note \"H\"\n"
     address = client.scheduler.address
 
-    run = run_corpus(*scores, tmp_path / "quiet", "--scheduler", address, "--quiet")
+    run = run_corpus(*scores, tmp_path / "quiet", "--scheduler", address, "-q")
     assert run.communicate() == ("", error) and run.returncode == 1
 
     run = run_corpus(*scores, tmp_path / "plain", "--scheduler", address, "--force")
@@ -283,6 +312,8 @@ def test_bad_command_lines_are_refused_before_any_work(small_corpus, tmp_path, c
         ([folder, out, "--retries", "-1"], "argument --retries: must be 0 or more, got -1"),
         ([folder, out, "--workers", "2", "--scheduler", "tcp://127.0.0.1:1"],
          "--workers sizes a local cluster"),
+        ([folder, out, "--dask", "--scheduler", "tcp://127.0.0.1:1"],
+         "--dask starts a local cluster"),
         ([folder, out, "--unknown"], "unrecognized arguments: --unknown"),
         ([out], "the following arguments are required: OUT_DIR"),
     ]
@@ -328,20 +359,20 @@ class DaskProcesses:
             time.sleep(0.05)
         self.address = json.loads(scheduler_file.read_text())["address"]
 
-    def start(self, command, *args, env=None):
+    def start(self, command, *args, env=None, cwd=None):
         program = shutil.which(command)
         assert program, f"{command} not found (Debian: python3-distributed)"
         log = open(self.folder / f"{command}.{len(self.processes)}.log", "w")
         self.processes.append(subprocess.Popen([program, *map(str, args)],
-                                               env=env or self.environment,
+                                               env=env or self.environment, cwd=cwd,
                                                stdout=log, stderr=subprocess.STDOUT))
         log.close()
         return self.processes[-1]
 
-    def start_worker(self, env=None):
+    def start_worker(self, env=None, cwd=None):
         return self.start("dask-worker", self.address, "--host", "127.0.0.1", "--nthreads", "1",
                           "--no-nanny", "--no-dashboard", "--local-directory", self.folder,
-                          env=env)
+                          env=env, cwd=cwd)
 
     def stop(self):
         for process in self.processes:
@@ -390,7 +421,7 @@ def test_a_killed_worker_s_scores_are_rendered_again_elsewhere(slow_corpus, dask
                 if row["status"] == "rendered"]
     slow_corpus.check_wavs(out, rendered)
     assert files_below(out) == sorted([name.replace(".txt", ".wav") for name in rendered]
-                                      + ["manifest.csv"])
+                                      + RUN_FILES)
     lost = [row for row in rows if row["status"] != "rendered"]
     if retries:
         assert run.returncode == 0 and not lost, stderr
@@ -403,6 +434,7 @@ def test_a_killed_worker_s_scores_are_rendered_again_elsewhere(slow_corpus, dask
 LIMITED_RUN = """
 import resource, sys
 from scoretone import corpus
+from scoretone.corpus.batches import batches
 with corpus.local_client(1) as client:
     # Once the cluster is up, a limit 1 GiB above the address space it holds.
     with open("/proc/self/status") as status:
@@ -428,7 +460,7 @@ def test_a_score_too_large_for_its_worker_fails_alone_with_its_memory_error(tmp_
     assert re.fullmatch(r"MemoryError: out of memory: the score's 1653750016 samples need "
                         r"\d+ MiB to be rendered", rows[0]["error"]), rows[0]
     assert files_below(out) == sorted([name.replace(".txt", ".wav") for name in small]
-                                      + ["manifest.csv"])
+                                      + RUN_FILES)
 
 
 def test_ctrl_c_leaves_the_unfinished_scores_interrupted_for_the_next_run(slow_corpus,
@@ -451,7 +483,7 @@ def test_ctrl_c_leaves_the_unfinished_scores_interrupted_for_the_next_run(slow_c
         ("interrupted", "")}
     slow_corpus.check_wavs(out, rendered)
     assert files_below(out) == sorted([name.replace(".txt", ".wav") for name in rendered]
-                                      + ["manifest.csv"])
+                                      + RUN_FILES)
     assert stdout.startswith(
         f"{len(rendered)} rendered, 0 skipped, 0 failed, {len(rows) - len(rendered)} "
         "interrupted: ")
@@ -483,17 +515,19 @@ def test_ctrl_c_from_on_result_stops_the_run_with_that_row_rendered(tmp_path, cl
     assert len(seen) == 1 and seen[0].status == "rendered" and seen[0] in rows
     assert [row.status for row in rows if row != seen[0]] == ["interrupted"] * 2
     assert [row["status"] for row in manifest(out)] == [row.status for row in rows]
-    assert files_below(out) == sorted([os.path.basename(seen[0].wav), "manifest.csv"])
+    assert files_below(out) == sorted([os.path.basename(seen[0].wav)] + RUN_FILES)
 
 
-@pytest.mark.parametrize("umask, mode", [(0o022, 0o644), (0o027, 0o640)])
-def test_the_manifest_has_the_mode_of_the_umask(tmp_path, umask, mode):
+@pytest.mark.parametrize("umask, mode", [(0o022, 0o644), (0o077, 0o600)])
+def test_the_manifest_has_the_mode_of_the_umask_which_the_run_leaves_alone(tmp_path, umask,
+                                                                           mode):
     previous = os.umask(umask)
     try:
         corpus.render_corpus([], tmp_path / "out")
     finally:
-        os.umask(previous)
+        assert os.umask(previous) == umask
     assert stat.S_IMODE((tmp_path / "out" / "manifest.csv").stat().st_mode) == mode
+    assert stat.S_IMODE((tmp_path / "out" / ".corpus.lock").stat().st_mode) == 0o600
 
 
 def test_a_resume_renders_again_what_other_settings_or_bytes_would_make(tmp_path, client):
@@ -519,6 +553,27 @@ def test_a_resume_renders_again_what_other_settings_or_bytes_would_make(tmp_path
     os.utime(edited, ns=(times.st_atime_ns, times.st_mtime_ns))
     assert statuses(unit=0.5, harmonics=3) == "srs"
     assert (out / "b.wav").read_bytes() == score2wav(edited, tmp_path / "b.wav", 0.5, 3)
+
+    # A skipped row's figures are those of the WAV file it checked, whatever the manifest
+    # was edited to say.
+    rows = manifest(out)
+    rows[0].update(samples="999999999", seconds="7")
+    with open(out / "manifest.csv", "w", newline="") as edited_manifest:
+        writer = csv.DictWriter(edited_manifest, list(rows[0]), lineterminator="\r\n")
+        writer.writeheader()
+        writer.writerows(rows)
+    skipped = corpus.render_corpus([scores], out, client=client, unit=0.5, harmonics=3)[0]
+    samples = ((out / "a.wav").stat().st_size - 44) // 2
+    assert (skipped.status, skipped.samples, skipped.seconds) == ("skipped", samples,
+                                                                  samples / 44100)
+
+    # A score edited into an error leaves no WAV file under its name.
+    (scores / "c.txt").write_text("H 4 1\n")
+    rows = corpus.render_corpus([scores], out, client=client, unit=0.5, harmonics=3)
+    assert rows[2].status == "failed" and rows.stale == [str(out / "c.wav.stale")]
+    assert not (out / "c.wav").exists() and (out / "c.wav.stale").exists()
+    assert corpus.summary(rows, 1).endswith(
+        "; 1 earlier WAV file of failed scores moved aside to .wav.stale")
 
 
 def test_odd_names_round_trip_and_unreadable_scores_fail_alone(tmp_path, client):
@@ -557,23 +612,135 @@ def test_odd_names_round_trip_and_unreadable_scores_fail_alone(tmp_path, client)
     for row in listed:
         assert os.path.lexists(row["score"]), row
         assert row["status"] != "rendered" or os.path.isfile(row["wav"]), row
-    assert not [name for name in os.listdir(out) if name.startswith(".")]
+    assert [name for name in os.listdir(out) if name.startswith(".")] == [".corpus.lock"]
     # A link given by itself is followed.
     assert corpus.render_corpus([scores / "outside.txt"], tmp_path / "given",
                                 client=client)[0].status == "rendered"
 
 
-def test_one_run_at_a_time_renders_into_a_folder(small_corpus, tmp_path):
+def test_one_run_at_a_time_renders_into_a_folder_and_only_its_owner_can_hold_it(
+        slow_corpus, tmp_path):
     out = tmp_path / "out"
     out.mkdir()
-    descriptor = os.open(out, os.O_RDONLY)
+    # Another who can read the folder and locks it holds no run back.
+    folder = os.open(out, os.O_RDONLY)
+    fcntl.flock(folder, fcntl.LOCK_EX)
+    first = run_corpus(slow_corpus.folder, out, "--workers", 1, "--unit", slow_corpus.unit,
+                       "--harmonics", slow_corpus.harmonics)
     try:
-        fcntl.flock(descriptor, fcntl.LOCK_EX)
-        with pytest.raises(corpus.CorpusError, match=f"^{out}: another run renders into"):
-            corpus.render_corpus([small_corpus.folder], out)
+        wait_until(lambda: wav_in_place(out), "no WAV file appeared")
+        with pytest.raises(corpus.CorpusError,
+                           match=f"^{out}: another run renders into this folder$"):
+            corpus.render_corpus([slow_corpus.folder], out)
     finally:
-        os.close(descriptor)
-    assert os.listdir(out) == []
+        os.close(folder)
+        first.kill()
+        first.communicate()
+    assert stat.S_IMODE((out / ".corpus.lock").stat().st_mode) == 0o600
+
+
+def test_a_killed_run_keeps_what_it_finished_for_its_resume(slow_corpus, tmp_path):
+    out = tmp_path / "out"
+    assert run_corpus(slow_corpus.folder, out, "--unit", 0.25, "--harmonics", 2).wait() == 0
+    # Again at other settings, killed once its manifest lists some scores rendered.
+    settings = ["--unit", slow_corpus.unit, "--harmonics", slow_corpus.harmonics]
+    now = f"unit={slow_corpus.unit!r} harmonics={slow_corpus.harmonics} "
+    run = run_corpus(slow_corpus.folder, out, "--workers", 1, *settings)
+
+    def some_rendered():
+        return any(row["settings"].startswith(now) for row in manifest(out))
+
+    wait_until(some_rendered, "the manifest lists nothing rendered")
+    run.kill()
+    run.communicate()
+    rows = manifest(out)
+    done = [name for (name, _), row in zip(slow_corpus.scores, rows) if row["wav_identity"]]
+    assert 0 < len(done) < len(rows)
+    # No row describes a file that is not what it says; the others are pending.
+    for (name, _), row in zip(slow_corpus.scores, rows):
+        if name in done:
+            assert row["status"] == "rendered" and row["settings"].startswith(now), row
+            assert row["wav_identity"] == identity(row["wav"]), row
+        else:
+            assert (row["status"], row["settings"]) == ("pending", ""), row
+    slow_corpus.check_wavs(out, done)
+
+    run = run_corpus(slow_corpus.folder, out, *settings)
+    stdout, stderr = run.communicate()
+    assert run.returncode == 0, stderr
+    assert stdout.startswith(f"{len(rows) - len(done)} rendered, {len(done)} skipped, "), stdout
+    slow_corpus.check_wavs(out, [name for name, _ in slow_corpus.scores])
+    assert files_below(out) == sorted(slow_corpus.wav_names() + RUN_FILES)
+
+
+def test_a_manifest_that_cannot_be_written_is_named_and_the_summary_still_printed(tmp_path):
+    (tmp_path / "a.txt").write_text("C 4 1\n")
+    out = tmp_path / "out"
+    (out / "manifest.csv" / "in_the_way").mkdir(parents=True)
+    run = run_corpus(tmp_path / "a.txt", out)
+    stdout, stderr = run.communicate()
+    assert run.returncode == 1
+    assert stderr == (f"scoretone.corpus: cannot write the manifest {out / 'manifest.csv'}: "
+                      "Is a directory\n")
+    assert stdout.startswith("1 rendered, 0 skipped, 0 failed: ")
+    with pytest.raises(corpus.ManifestError, match="^cannot write the manifest ") as error:
+        corpus.render_corpus([tmp_path / "a.txt"], out, force=True)
+    assert [row.status for row in error.value.rows] == ["rendered"]
+    assert sorted(os.listdir(out)) == [".corpus.lock", "a.wav", "manifest.csv"]
+
+
+def test_batches_hold_the_largest_scores_first():
+    sizes = [(0, 10), (1, 5000), (2, 300), (3, 4000), (4, 20), (5, 300)]
+    assert batches(sizes, 1) == [[1], [3], [2, 5, 4, 0]]
+
+
+@pytest.mark.parametrize("on_dask", [False, True])
+def test_a_batch_whose_task_raises_fails_at_once_with_its_message(tmp_path, monkeypatch,
+                                                                  client, on_dask):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    for name in ("a.txt", "b.txt", "c.txt"):
+        (scores / name).write_text("C 4 1\n")
+    rendered = scoretone.score2wav
+
+    def boom(score, *args, **kwargs):
+        if score.endswith("b.txt"):
+            raise RuntimeError("boom")
+        return rendered(score, *args, **kwargs)
+
+    monkeypatch.setattr(scoretone, "score2wav", boom)
+    rows = corpus.render_corpus([scores], tmp_path / "out", client=client if on_dask else None,
+                                workers=2, retries=2)
+    assert [(row.status, row.error) for row in rows] == [
+        ("rendered", ""), ("failed", "RuntimeError: boom"), ("rendered", "")]
+
+
+def test_relative_paths_render_on_a_worker_in_another_folder_and_a_lost_scheduler_is_named(
+        slow_corpus, dask_processes, tmp_path):
+    elsewhere, work = tmp_path / "elsewhere", tmp_path / "work"
+    elsewhere.mkdir()
+    work.mkdir()
+    for _ in range(2):
+        dask_processes.start_worker(cwd=elsewhere)
+    with distributed.Client(dask_processes.address) as watcher:
+        watcher.wait_for_workers(2, timeout=60)
+    address = dask_processes.address
+    scores = os.path.relpath(slow_corpus.folder, work)
+    settings = ["--scheduler", address, "--unit", 0.125, "--harmonics", 2]
+    run = run_corpus(scores, "wavs", *settings, cwd=work)
+    stdout, stderr = run.communicate()
+    assert run.returncode == 0 and stdout.startswith(f"{len(slow_corpus.scores)} rendered"), \
+        stderr
+
+    run = run_corpus(scores, "again", *settings[:2], "--unit", slow_corpus.unit, "--harmonics",
+                     slow_corpus.harmonics, cwd=work)
+    wait_until(lambda: wav_in_place(work / "again"), "no WAV file appeared")
+    dask_processes.processes[0].kill()  # the scheduler
+    stdout, stderr = run.communicate()
+    assert run.returncode == 1
+    assert stderr == f"scoretone.corpus: lost the scheduler {address}\n"
+    assert {row["error"] for row in manifest(work / "again") if row["status"] != "rendered"} \
+        == {f"lost the scheduler {address}"}
 
 
 def test_a_folder_without_scores_is_named(tmp_path):

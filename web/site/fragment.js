@@ -28,22 +28,19 @@ function fromBase64url(text) {
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
-// The bytes of `stream` joined, and their size; null in place of the bytes once they pass
-// `budget`, past which they are counted, not kept.
+// The bytes of `stream` joined, or null once they pass `budget`: the stream is read no
+// further.
 async function joined(stream, budget) {
   const chunks = [];
   let size = 0;
   const reader = stream.getReader();
   for (let read = await reader.read(); !read.done; read = await reader.read()) {
     size += read.value.length;
-    if (size <= budget) {
-      chunks.push(read.value);
-    } else {
-      chunks.length = 0;
+    if (size > budget) {
+      await reader.cancel();
+      return null;
     }
-  }
-  if (size > budget) {
-    return { bytes: null, size };
+    chunks.push(read.value);
   }
   const bytes = new Uint8Array(size);
   let at = 0;
@@ -51,7 +48,7 @@ async function joined(stream, budget) {
     bytes.set(chunk, at);
     at += chunk.length;
   }
-  return { bytes, size };
+  return bytes;
 }
 
 // The fragment, without its "#", that holds `score`, `unit` and `harmonics`.
@@ -60,7 +57,7 @@ export async function fragmentOf({ score, unit, harmonics }) {
   const fields = new URLSearchParams({ unit, harmonics });
   if (canCompress) {
     const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-    fields.set('deflate', toBase64url((await joined(stream, Infinity)).bytes));
+    fields.set('deflate', toBase64url(await joined(stream, Infinity)));
   } else {
     fields.set('text', toBase64url(bytes));
   }
@@ -81,17 +78,19 @@ export async function readFragment(fragment) {
   } catch {
     throw new Error("This link is not one of this page's: its score is not base64url.");
   }
-  let size = bytes.length;
   if (fields.has('deflate')) {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
     try {
-      ({ bytes, size } = await joined(stream, scoreBytes));
+      bytes = await joined(stream, scoreBytes);
     } catch {
       throw new Error("This link is not one of this page's: its score is not deflate data.");
     }
+    if (bytes === null) {
+      throw new Error(tooLarge("The link's score", null));
+    }
   }
-  if (size > scoreBytes) {
-    throw new Error(tooLarge("The link's score", size));
+  if (bytes.length > scoreBytes) {
+    throw new Error(tooLarge("The link's score", bytes.length));
   }
   let score;
   try {

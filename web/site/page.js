@@ -1,6 +1,7 @@
 // The playground page: loads or edits a score, has the renderers render it, and offers,
 // plays, draws and follows the result. Whatever is loaded is rendered; a render that fails
-// shows why and leaves the last good sound offered.
+// shows why and leaves the last good sound offered, saying that it is the previous
+// render's. The text and the settings are kept in local storage as they change.
 import { clearCanvas } from './canvas.js';
 import { Editor } from './editor.js';
 import { drawPianoRoll } from './pianoroll.js';
@@ -9,8 +10,9 @@ import { Renderers } from './renderers.js';
 import { ShareLink, readFragment } from './share.js';
 import { drawSpectrogram } from './sonogram.js';
 import { Sources } from './sources.js';
+import { keepWork, storedWork } from './storage.js';
 import { Take } from './take.js';
-import { drawTimeAxis } from './timeline.js';
+import { drawTimeAxis, spanInWords } from './timeline.js';
 import { drawWaveform } from './waveform.js';
 import { Zoom } from './zoom.js';
 
@@ -33,23 +35,27 @@ const pianoroll = element('pianoroll');
 const waveform = element('waveform');
 const spectrogram = element('spectrogram');
 const timeaxis = element('timeaxis');
-const editor = new Editor(element('score'), element('gutter'), element('playline'));
+const spanShown = element('span-shown');
+const zoomButtons = ['zoom-in', 'zoom-out', 'zoom-whole'].map(element);
+const editor = new Editor(element('score'));
 
 let ready = false;
 let sampleRate = 0;    // the module's
-let rendering = null;  // {text, name} of the render under way
+let rendering = null;  // {text, unit, harmonics, name} of the render under way
 let take = null;       // the sound offered
 let renderWhenReady = false;
+let renderAgain = false;  // asked for during a render: render the newest text once it ends
 
 const sources = new Sources({
   menu: element('samples'),
   open: element('open'),
-  dropZone: document.querySelector('.code'),
+  dropZone: element('score'),
   editor,
   onLoad: ({ kind }) => {
     error.hidden = true;
     refused.hidden = true;
     share.changed(0);
+    workChanged();
     if (kind !== 'link' && location.hash) {
       history.replaceState(null, '', `${location.pathname}${location.search}`);
     }
@@ -102,10 +108,30 @@ function drawViews() {
   }
 }
 
+// The span in view, in words, and the zoom buttons, which work while a sound is offered.
+function showSpan() {
+  spanShown.textContent = take === null ? '' : spanInWords(take.span, take.duration);
+  for (const button of zoomButtons) {
+    button.disabled = take === null;
+  }
+}
+
 const zoom = new Zoom(viewCanvases, () => {
   playhead.show();
+  showSpan();
   drawViews();
 });
+const zoomFactor = 2;
+element('zoom-in').addEventListener('click', () => zoom.zoomMiddle(zoomFactor));
+element('zoom-out').addEventListener('click', () => zoom.zoomMiddle(1 / zoomFactor));
+element('zoom-whole').addEventListener('click', () => zoom.whole());
+
+// Says that the sound offered is not of the text in the editor: a render failed since.
+function showPrevious() {
+  summary.textContent = `Previous render: ${take.summary}`;
+  download.textContent = `Download ${take.name}.wav (previous render)`;
+  element('views').classList.add('previous');
+}
 
 // Nothing of an earlier render stays offered once another is offered.
 function forgetSound() {
@@ -117,9 +143,11 @@ function forgetSound() {
   player.removeAttribute('src');
   player.load();
   summary.textContent = '';
+  element('views').classList.remove('previous');
   take = null;
   playhead.follow(null);
   zoom.follow(null);
+  showSpan();
   pianoroll.drawn = null;
   for (const [canvas] of undrawn) {
     canvas.pending = false;
@@ -145,7 +173,7 @@ function showError({ message, line, hint, setting, reason }, text = editor.text)
   error.textContent = hint ? `${message}\nhint: ${hint}` : message;
   error.hidden = false;
   if (line && text === editor.text) {
-    editor.mark(line);
+    editor.mark(line, message, hint);
   }
 }
 
@@ -161,7 +189,7 @@ function showWarnings(list, text) {
   warnings.textContent = list.map(({ message }) => `warning: ${message}`).join('\n');
   warnings.hidden = list.length === 0;
   if (text === editor.text) {
-    editor.warn(list.map(({ line }) => line));
+    editor.warn(list);
   }
 }
 
@@ -179,11 +207,32 @@ function finish() {
   renderButton.disabled = !ready;
 }
 
-function render() {
-  if (!ready || rendering !== null) {
+// What a render takes from the page as it is now.
+function currentWork() {
+  return { text: editor.text, unit: unit.value, harmonics: harmonics.value, name: sources.name };
+}
+
+// Once a render has ended, the one asked for meanwhile, if the text or a setting changed.
+function renderAsked(ended) {
+  if (!renderAgain) {
     return;
   }
-  const under = { text: editor.text, name: sources.name };
+  renderAgain = false;
+  const now = currentWork();
+  if (['text', 'unit', 'harmonics'].some((field) => now[field] !== ended[field])) {
+    render();
+  }
+}
+
+function render() {
+  if (!ready) {
+    return;
+  }
+  if (rendering !== null) {
+    renderAgain = true;
+    return;
+  }
+  const under = currentWork();
   rendering = under;
   renderButton.disabled = true;
   error.hidden = true;
@@ -194,20 +243,25 @@ function render() {
   progressCount.textContent = '';
   progressCount.hidden = false;
   cancelButton.hidden = false;
-  renderers.run({ score: under.text, unit: unit.value, harmonics: harmonics.value },
-    (done, total) => {
-      progress.max = total;
-      progress.value = done;
-      progressCount.textContent = `${done} of ${total} distinct notes`;
-    }).then((result) => {
+  renderers.run({ score: sources.scoreOf(under.text), unit: under.unit,
+    harmonics: under.harmonics }, (done, total) => {
+    progress.max = total;
+    progress.value = done;
+    progressCount.textContent = `${done} of ${total} distinct notes`;
+  }).then((result) => {
     finish();
     offerSound(result, under);
+    renderAsked(under);
   }, (failure) => {
     if (rendering === under) {
       finish();
     }
     if (!failure.cancelled) {
       showError(failure, under.text);
+      if (take !== null) {
+        showPrevious();
+      }
+      renderAsked(under);
     }
   });
 }
@@ -235,6 +289,7 @@ function offerSound(result, { text, name }) {
   drawViews();
   playhead.follow(take);
   zoom.follow(take);
+  showSpan();
 }
 
 const renderers = new Renderers({
@@ -270,6 +325,25 @@ async function openLink() {
   return true;
 }
 
+// Loads the text and the settings kept from the last visit, if any: the sample it was, or
+// the text itself.
+async function openStored() {
+  const stored = storedWork();
+  if (typeof stored?.score !== 'string') {
+    return false;
+  }
+  // Before the text, whose load renders it.
+  unit.value = stored.unit ?? unit.value;
+  harmonics.value = stored.harmonics ?? harmonics.value;
+  if (sources.hasSample(stored.sample)) {
+    await sources.pickSample(stored.sample);
+  } else {
+    sources.openStored(stored.score);
+  }
+  return true;
+}
+
+// A link's score first, else the work kept, else the first sample.
 async function start() {
   await sources.listSamples();
   let failure = null;
@@ -277,25 +351,62 @@ async function start() {
     failure = reason;
     return false;
   });
-  if (!opened) {
+  if (!opened && !await openStored()) {
     await sources.pickSample(firstScore);
   }
+  share.following = true;
   if (failure) {
     refuse(failure.message);
   }
 }
 
-for (const field of [editor.textarea, unit, harmonics]) {
-  field.addEventListener('input', () => share.changed());
+// The work kept a moment after each change, and at once when the page is left.
+const keepDelay = 300;
+let keepTimer = 0;
+function keepNow() {
+  clearTimeout(keepTimer);
+  keepTimer = 0;
+  keepWork({ score: editor.text, unit: unit.value, harmonics: harmonics.value,
+    sample: sources.sample });
+}
+function workChanged() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepNow, keepDelay);
+}
+window.addEventListener('pagehide', () => {
+  if (keepTimer !== 0) {
+    keepNow();
+  }
+});
+
+for (const field of [editor.handle, unit, harmonics]) {
+  field.addEventListener('input', () => {
+    share.changed();
+    workChanged();
+  });
 }
 renderButton.addEventListener('click', render);
-cancelButton.addEventListener('click', () => renderers.cancel());
-// Ctrl+Enter anywhere renders, and so does Enter in a setting.
+cancelButton.addEventListener('click', () => {
+  renderAgain = false;
+  renderers.cancel();
+});
+// Ctrl+Enter anywhere renders, and so does Enter in a setting; Space outside the editor and
+// the page's fields and buttons plays or pauses the sound.
+const takesSpace = '#score, input, select, textarea, button, audio, a[href], [contenteditable]';
 document.addEventListener('keydown', (event) => {
   const inSetting = event.target === unit || event.target === harmonics;
   if (event.key === 'Enter' && (event.ctrlKey || event.metaKey || inSetting)) {
     event.preventDefault();
     render();
+  } else if (event.key === ' ' && take !== null && !event.ctrlKey && !event.metaKey &&
+             !event.altKey && !event.target.closest?.(takesSpace)) {
+    event.preventDefault();
+    if (player.paused) {
+      // A play that the browser refuses leaves the player as it was.
+      player.play().catch(() => {});
+    } else {
+      player.pause();
+    }
   }
 });
 window.addEventListener('hashchange', () => {

@@ -2,7 +2,11 @@
 // module. A render is planned by the first, which deals the score's distinct notes out;
 // every worker renders its share and the first joins the shares into the WAV file. The
 // page only passes the buffers on, moved, never copied. A render can be cancelled: the
-// workers are ended and new ones started in their place.
+// workers are ended and new ones started in their place. A sound larger than the page can
+// hold is refused once planned, before any of it is rendered. The first worker keeps the
+// notes' renderings between renders, so that an edit renders only the notes it changed.
+import { keptRenderingBytes, soundTooLarge } from './budget.js';
+
 export class Renderers {
   // `onReady(settings)` hears once the first worker's module is ready, with the default
   // settings and the sample rate; `onFailure(message)` of a worker that stopped.
@@ -28,17 +32,18 @@ export class Renderers {
     });
   }
 
-  // Renders {score, unit, harmonics}; `onProgress(done, total)` hears of the distinct
-  // notes rendered, and last of all of them. Resolves to worker.js's 'joined' answer
-  // ({wav, file, samples, summary, score, warnings}); rejects with the failure ({message,
-  // line, hint, setting, reason}), or with {cancelled: true}.
+  // Renders {score, unit, harmonics}, the score as text or bytes; `onProgress(done, total)`
+  // hears of the distinct notes rendered of those not kept, and last of all of them.
+  // Resolves to worker.js's 'joined' answer ({wav, file, samples, summary, score,
+  // warnings}); rejects with the failure ({message, line, hint, setting, reason}), or with
+  // {cancelled: true}.
   run({ score, unit, harmonics }, onProgress) {
     this.cancel();
     return new Promise((resolve, reject) => {
       this.render = { id: this.nextId++, resolve, reject, onProgress, done: [], sizes: [],
         renderings: [] };
       this.workers[0].postMessage({ type: 'plan', id: this.render.id, score, unit, harmonics,
-        workers: this.count });
+        workers: this.count, keepBytes: keptRenderingBytes });
     });
   }
 
@@ -81,8 +86,13 @@ export class Renderers {
       return;  // of a render cancelled
     }
     switch (data.type) {
-      case 'planned':
-        render.total = data.distinct;
+      case 'planned': {
+        const refusal = soundTooLarge(data.samples);
+        if (refusal !== null) {
+          this.fail({ message: refusal });
+          break;
+        }
+        render.total = data.toRender;
         render.waiting = data.shares.length;
         data.shares.forEach((share, worker) => {
           render.done[worker] = 0;
@@ -92,6 +102,7 @@ export class Renderers {
         });
         render.onProgress(0, render.total);
         break;
+      }
       case 'progress':
         render.done[index] = data.done;
         this.tellProgress(render);
@@ -100,10 +111,10 @@ export class Renderers {
         // All of its share, whatever its last report said.
         render.done[index] = render.sizes[index];
         this.tellProgress(render);
-        render.renderings[index] = data.bytes;
+        render.renderings[index] = { bytes: data.bytes, lengths: data.lengths };
         if (--render.waiting === 0) {
           this.workers[0].postMessage({ type: 'join', id: render.id, renderings: render.renderings },
-            render.renderings.map((bytes) => bytes.buffer));
+            render.renderings.flatMap(({ bytes, lengths }) => [bytes.buffer, lengths.buffer]));
         }
         break;
       case 'joined':

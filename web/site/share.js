@@ -35,13 +35,16 @@ export async function readFragment(fragment) {
 
 // The #share link: kept pointing at the page with what `current()` gives ({score, unit,
 // harmonics}) a moment after each change, or saying that it is too long for a link. A click
-// puts the link in the address bar and, where the browser lets it, on the clipboard.
+// puts the link in the address bar and, where the browser lets it, on the clipboard; from
+// then on the address follows the link (or drops its fragment once the score is too long
+// for one), so that a reload never brings back an older text than the editor's.
 export class ShareLink {
   constructor(link, current) {
     this.link = link;
     this.current = current;
     this.timer = 0;
     this.version = 0;
+    this.following = false;  // set once the page has read the link it was opened with
     link.addEventListener('click', (event) => this.copy(event));
   }
 
@@ -66,6 +69,9 @@ export class ShareLink {
       this.link.href = `${location.origin}${location.pathname}${location.search}#${fragment}`;
       this.link.textContent = 'Share link';
       this.link.title = 'A link to this page with this score and these settings';
+    }
+    if (this.following && location.hash) {
+      history.replaceState(null, '', this.link.href || `${location.pathname}${location.search}`);
     }
   }
 

@@ -1,7 +1,9 @@
 // Where the editor's text comes from: a sample score picked from the menu, a file opened or
 // dropped on the editor, or a shared link; and the name its sound is offered under. Once the
 // text differs from what was loaded, or was never a sample, the menu shows "Your score";
-// loading anything over edited text asks first.
+// loading anything over edited text asks first. A file is read as its bytes, as score2wav
+// reads it: the editor shows them as UTF-8, and until they are edited they are what is
+// rendered, so that a UTF-16 file, say, gets the reader's message and hint.
 import { scoreBytes, tooLarge } from './budget.js';
 
 const yourScore = 'Your score';
@@ -11,9 +13,16 @@ function baseName(fileName) {
   return fileName.replace(/\.[^.]*$/, '') || fileName;
 }
 
+// A score file's bytes and the text the editor shows of them.
+async function contentsOf(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return { bytes, text: new TextDecoder('utf-8', { ignoreBOM: true }).decode(bytes) };
+}
+
 export class Sources {
-  // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file' or 'link', name,
-  // what (for a question), file (of a sample or a file), text}; `onRefuse(message)` of a
+  // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file', 'link' or
+  // 'stored', name, what (for a question), file (of a sample or a file), bytes (of a file),
+  // text}; `onRefuse(message)` of a
   // file too large to open, which is never read.
   constructor({ menu, open, dropZone, editor, onLoad, onRefuse }) {
     this.menu = menu;
@@ -27,7 +36,7 @@ export class Sources {
         this.pickSample(menu.value);
       }
     });
-    editor.textarea.addEventListener('input', () => this.showInMenu());
+    editor.handle.addEventListener('input', () => this.showInMenu());
     open.addEventListener('change', () => {
       if (open.files.length > 0) {
         this.openFile(open.files[0]);
@@ -52,14 +61,24 @@ export class Sources {
     });
   }
 
+  // Told by the length first, so that a keystroke in a long score costs no copy of it.
   get edited() {
-    return this.editor.text !== this.loaded.text;
+    return this.editor.length !== this.loaded.text.length || this.editor.text !== this.loaded.text;
   }
 
   // The name, without ".wav", for the sound of the editor's text as it is now: an edited
   // sample is no longer that sample, an opened file keeps its name.
   get name() {
     return this.loaded.kind === 'sample' && this.edited ? 'score' : this.loaded.name;
+  }
+
+  // The sample's file while the editor holds it as it is, else undefined.
+  get sample() {
+    return this.loaded.kind === 'sample' && !this.edited ? this.loaded.file : undefined;
+  }
+
+  hasSample(file) {
+    return [...this.menu.options].some((entry) => entry.value !== '' && entry.value === file);
   }
 
   async listSamples() {
@@ -80,13 +99,24 @@ export class Sources {
       this.onRefuse(tooLarge(`“${file.name}”`, file.size));
       return;
     }
-    const text = await file.text();
-    this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name },
-      text);
+    const { bytes, text } = await contentsOf(file);
+    this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name,
+      bytes }, text);
+  }
+
+  // What to render for the editor's `text`: the bytes of the file it came from while it is
+  // that file's, else the text.
+  scoreOf(text) {
+    return this.loaded.bytes !== undefined && text === this.loaded.text ? this.loaded.bytes : text;
   }
 
   openLink(text) {
     return this.load({ kind: 'link', name: 'score', what: 'the score of the link' }, text);
+  }
+
+  // The text kept from the page's last visit.
+  openStored(text) {
+    return this.load({ kind: 'stored', name: 'score', what: 'your last score' }, text);
   }
 
   // Puts `text` from `source` in the editor, unless it would replace edits that the user
@@ -97,7 +127,7 @@ export class Sources {
       return false;
     }
     this.editor.text = text;
-    // As the editor holds it: a textarea turns every line end into LF.
+    // As the editor holds it, with every line end an LF.
     this.loaded = { ...source, text: this.editor.text };
     this.showInMenu();
     this.onLoad(this.loaded);

@@ -39,6 +39,14 @@ function label(seconds, step, duration) {
   return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, '0')}`;
 }
 
+// The span in view in words: "2.5 s – 4 s of 16 s", with as many decimals as its length
+// needs.
+export function spanInWords({ start, end }, duration) {
+  const decimals = Math.min(6, Math.max(0, 2 - Math.floor(Math.log10(end - start || 1))));
+  const seconds = (value) => `${Number(value.toFixed(decimals))} s`;
+  return `${seconds(start)} – ${seconds(end)} of ${seconds(duration)}`;
+}
+
 // The labelled times of the span of a sound `duration` seconds long, drawn `width` CSS
 // pixels wide.
 export function timeTicks(span, duration, width) {

@@ -1,7 +1,8 @@
 // Draws the take's span of its samples as a waveform: for every device pixel column, a pale
 // bar from the lowest to the highest sample that falls in it and a darker one as high as
-// their root mean square. Every note peaks at full scale, so the notes take turns in two
-// colours to show where each begins and ends.
+// their root mean square; zoomed in to under `waveSpan` seconds, the wave itself, a line
+// through every sample (the canvas's `drawnWave` then true). Every note peaks at full
+// scale, so the notes take turns in two colours to show where each begins and ends.
 import { pixelRatio, prepareCanvas } from './canvas.js';
 import { drawTimeGrid, plotOf } from './timeline.js';
 import { fullScale } from './wav.js';
@@ -9,6 +10,37 @@ import { fullScale } from './wav.js';
 // Pale and dark colours of even and odd notes.
 const colours = [['#a9c3ef', '#2f6fdb'], ['#a6dccf', '#17866d']];
 const mostPerColumn = 2048;
+export const waveSpan = 0.05;
+
+// The wave of the span: a line through its samples, in its notes' dark colours.
+function drawWave(context, take, left, width, middle, scale) {
+  const { sound, starts, span, sampleRate } = take;
+  const from = span.start * sampleRate;
+  const perPixel = width / ((span.end - span.start) * sampleRate);
+  const first = Math.max(0, Math.floor(from));
+  const last = Math.min(sound.length - 1, Math.ceil(span.end * sampleRate));
+  context.lineWidth = 1.5;
+  // A path per note, from its first sample in the span to the next note's first.
+  for (let note = take.noteAtSample(first), i = first; ; ++note) {
+    const end = Math.min(last, note + 1 < take.noteCount ? starts[note + 1] : last);
+    context.beginPath();
+    for (let k = i; k <= end; ++k) {
+      const x = left + (k - from) * perPixel;
+      const y = middle - sound[k] * scale;
+      if (k === i) {
+        context.moveTo(x, y);
+      } else {
+        context.lineTo(x, y);
+      }
+    }
+    context.strokeStyle = colours[note % 2][1];
+    context.stroke();
+    if (end >= last) {
+      break;
+    }
+    i = end;
+  }
+}
 
 export function drawWaveform(canvas, take) {
   const context = prepareCanvas(canvas);
@@ -22,9 +54,20 @@ export function drawWaveform(canvas, take) {
   if (sound.length === 0) {
     return;
   }
+  const scale = (middle * 0.95) / fullScale;
+  if (take.span.end - take.span.start < waveSpan) {
+    context.save();
+    context.beginPath();
+    context.rect(left, 0, width, height);
+    context.clip();
+    drawWave(context, take, left, width, middle, scale);
+    context.restore();
+    canvas.drawnWave = true;
+    return;
+  }
+  canvas.drawnWave = false;
   const ratio = pixelRatio();
   const columns = Math.max(1, Math.round(width * ratio));
-  const scale = (middle * 0.95) / fullScale;
   const from = take.span.start * take.sampleRate;
   const perColumn = ((take.span.end - take.span.start) * take.sampleRate) / columns;
   // A column of a long span reads every `stride`-th of its samples, so that no drawing

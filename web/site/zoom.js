@@ -1,7 +1,8 @@
 // Zooming and panning the time axis that the views share: Ctrl+wheel (or a trackpad's
 // pinch, which the browser sends as one) or a two-finger pinch zooms around the pointer;
 // dragging, Shift+wheel or a sideways wheel pans; a double click shows the whole sound
-// again. The span in view is the take's `span`; `onChange()` hears of every change.
+// again; so do the page's zoom buttons. The span in view is the take's `span`; `onChange()`
+// hears of every change.
 import { plotOf, secondsAt } from './timeline.js';
 
 const shortestSamples = 64;  // the narrowest span, in samples
@@ -42,6 +43,18 @@ export class Zoom {
     this.show(at - (at - start) / factor, at + (end - at) / factor);
   }
 
+  // Zooms by `factor` around the middle of the span.
+  zoomMiddle(factor) {
+    const { start, end } = this.take.span;
+    const middle = (start + end) / 2;
+    const half = (end - start) / 2 / factor;
+    this.show(middle - half, middle + half);
+  }
+
+  whole() {
+    this.show(0, this.take.duration);
+  }
+
   // Moves the span by `dx` CSS pixels of `canvas`, to the right for positive.
   pan(canvas, dx) {
     const { start, end } = this.take.span;
@@ -65,7 +78,7 @@ export class Zoom {
     }, { passive: false });
     canvas.addEventListener('dblclick', () => {
       if (this.take !== null) {
-        this.show(0, this.take.duration);
+        this.whole();
       }
     });
 

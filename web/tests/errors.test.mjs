@@ -2,7 +2,7 @@
 // setting's field, and leaves the sound rendered before offered as it was.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { enter, offered, render, servedPage } from './harness.mjs';
+import { enter, markedLines, offered, render, servedPage } from './harness.mjs';
 
 const site = servedPage();
 
@@ -37,6 +37,11 @@ const cases = [
     message: 'Seconds per unit must be finite seconds above 0, got "abc"' },
   { what: 'an empty unit', unit: '', field: 'unit',
     message: 'Seconds per unit must be finite seconds above 0, got ""' },
+  { what: 'a unit of a thousands point and a comma', unit: '1.000,5', field: 'unit',
+    message: 'Seconds per unit must be finite seconds above 0, got "1.000,5"' },
+  { what: 'a sound larger than the page holds', score: 'C 4 1\n'.repeat(4000), unit: '2',
+    message: 'The sound of this score would be 706 MB; the page holds sounds of up to ' +
+             '512 MB: render it with score2wav.' },
   { what: 'too many harmonics', harmonics: '1001', field: 'harmonics',
     message: 'Harmonics must be an integer from 1 to 1000, got "1001"' },
   { what: 'a fraction of a harmonic', harmonics: '2.5', field: 'harmonics',
@@ -56,13 +61,13 @@ for (const { what, message, line, field, ...typed } of cases) {
     assert.equal(state.error, message);
     assert.deepEqual(state.wav, before.wav);
     assert.equal(state.player, before.player);
-    assert.equal(state.summary, before.summary);
+    assert.equal(state.summary, `Previous render: ${before.summary}`);
+    assert.equal(state.link, `${before.link} (previous render)`);
 
     const marked = await site.page.evaluate(() => {
       const score = document.getElementById('score');
       const error = document.getElementById('error');
       return {
-        lines: [...document.querySelectorAll('#gutter .bad')].map((span) => span.textContent),
         selected: score.value.slice(score.selectionStart, score.selectionEnd),
         overflow: error.scrollWidth - error.clientWidth,
         invalid: [...document.querySelectorAll('#unit[aria-invalid], #harmonics[aria-invalid]')]
@@ -70,26 +75,30 @@ for (const { what, message, line, field, ...typed } of cases) {
       };
     });
     assert.deepEqual(marked.invalid, field ? [field] : []);
+    const lines = await markedLines(site.page, 'bad');
     assert.equal(marked.overflow, 0, 'the message runs out of its box');
     if (line) {
-      assert.deepEqual(marked.lines, [String(line)]);
+      assert.deepEqual(lines, [String(line)]);
       assert.equal(marked.selected, typed.score.split('\n')[line - 1]);
     } else {
-      assert.deepEqual(marked.lines, []);
+      assert.deepEqual(lines, []);
     }
   });
 }
 
-test('a score fixed after an error renders and clears the error and the mark', async () => {
-  await enter(site.page, { ...good, score: badLine });
-  await render(site.page);
-  await enter(site.page, good);
-  await render(site.page);
-  const state = await offered(site.page);
-  assert.equal(state.error, null);
-  assert.notEqual(state.wav, null);
-  assert.equal(await site.page.$('#gutter .bad'), null);
-});
+test('a score fixed after an error renders and clears the error, the mark and "previous"',
+  async () => {
+    await enter(site.page, { ...good, score: badLine });
+    await render(site.page);
+    await enter(site.page, good);
+    await render(site.page);
+    const state = await offered(site.page);
+    assert.equal(state.error, null);
+    assert.notEqual(state.wav, null);
+    assert.equal(state.summary, '2 notes, 0.5 s');
+    assert.equal(state.link, 'Download score.wav');
+    assert.deepEqual(await markedLines(site.page, 'bad'), []);
+  });
 
 test('a subnormal unit, which score2wav takes, renders', async () => {
   await enter(site.page, { ...good, unit: '1e-40' });

@@ -79,12 +79,23 @@ export async function launchBrowser() {
   };
 }
 
+// How long a wait for the page may take: long, since a machine under load renders slowly,
+// and ctest's own timeout bounds the whole run.
+const waitLimit = 300000;
+
+// A new tab of `browser`, whose waits allow for a loaded machine.
+export async function newPage(browser) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(waitLimit);
+  return page;
+}
+
 // Opens the page and waits until it can render and has rendered what it loaded.
 // `requests` collects every URL it asks for, `refused` those answered with an error status.
 // `answer(dialog)` answers the page's questions; by default each is accepted.
 export async function openPage(browser, url,
   { waitReady = true, answer = (dialog) => dialog.accept() } = {}) {
-  const page = await browser.newPage();
+  const page = await newPage(browser);
   page.on('dialog', answer);
   await page.setViewport({ width: 1200, height: 860 });
   const requests = [];
@@ -97,7 +108,10 @@ export async function openPage(browser, url,
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  // A page of its own: nothing kept by another test's page, but kept over a reload.
+  const { identifier } = await page.evaluateOnNewDocument(() => localStorage.clear());
   await page.goto(url);
+  await page.removeScriptToEvaluateOnNewDocument(identifier);
   if (waitReady) {
     await page.waitForSelector('#render:not([disabled])');
     await page.waitForFunction(() => document.getElementById('score').value !== '');
@@ -150,7 +164,8 @@ export async function render(page, options) {
 }
 
 // What the page offers after a render: the WAV behind #download (null when none), its
-// name, the error shown (null when hidden), the player's source and the summary.
+// name and its text, the error shown (null when hidden), the player's source and the
+// summary.
 export async function offered(page) {
   const state = await page.evaluate(async () => {
     const download = document.getElementById('download');
@@ -167,6 +182,7 @@ export async function offered(page) {
     return {
       wav,
       name: download.getAttribute('download'),
+      link: download.textContent,
       error: error.hidden ? null : error.textContent,
       player: document.getElementById('player').getAttribute('src'),
       summary: document.getElementById('summary').textContent,
@@ -225,10 +241,16 @@ export function seek(page, seconds) {
   }, seconds));
 }
 
-// The editor's lines marked as playing: each one's number and its aria-current.
-export function playingLines(page) {
-  return page.$$eval('#gutter .playing', (spans) => spans.map((span) => ({
-    line: span.textContent,
-    current: span.getAttribute('aria-current'),
-  })));
+// The numbers of the editor's lines that carry mark `kind` ('bad', 'warned', 'playing').
+export function markedLines(page, kind) {
+  return page.evaluate((kind) => [...document.querySelectorAll(
+    `#score .cm-lineNumbers .cm-gutterElement.${kind}`)].map((element) => element.textContent),
+  kind);
+}
+
+// The editor's lines marked as playing: each one's number and the aria-current of its text.
+export async function playingLines(page) {
+  const current = await page.evaluate(() =>
+    document.querySelector('#score .cm-line.cm-playing')?.getAttribute('aria-current') ?? null);
+  return (await markedLines(page, 'playing')).map((line) => ({ line, current }));
 }

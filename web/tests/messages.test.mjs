@@ -2,14 +2,9 @@
 // warned of with its line marked, the sound rendered as score2wav renders it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { enter, offered, render, servedPage } from './harness.mjs';
+import { enter, markedLines, offered, render, renderFinished, servedPage } from './harness.mjs';
 
 const site = servedPage();
-
-function marks(page, kind) {
-  return page.evaluate((kind) =>
-    [...document.querySelectorAll(`#gutter .${kind}`)].map((span) => span.textContent), kind);
-}
 
 test('a hint follows the message of a slip', async () => {
   await enter(site.page, { score: 'C 4 1\nE# 4 2\n', unit: '0.25', harmonics: '8' });
@@ -17,7 +12,7 @@ test('a hint follows the message of a slip', async () => {
   const state = await offered(site.page);
   assert.equal(state.error, 'Line 2: expected "<note> <height> <duration>", got: "E"\n' +
                             'hint: E# is no note name, since its "#" begins a comment: write F');
-  assert.deepEqual(await marks(site.page, 'bad'), ['2']);
+  assert.deepEqual(await markedLines(site.page, 'bad'), ['2']);
 });
 
 test('ignored text is warned of with its line marked', async () => {
@@ -31,10 +26,30 @@ test('ignored text is warned of with its line marked', async () => {
     return warnings.hidden ? null : warnings.textContent;
   });
   assert.equal(shown, 'warning: Line 2: ".5" after the duration is ignored');
-  assert.deepEqual(await marks(site.page, 'warned'), ['2']);
+  assert.deepEqual(await markedLines(site.page, 'warned'), ['2']);
 
   await enter(site.page, { score: 'C 4 2\n', unit: '0.25', harmonics: '8' });
   await render(site.page);
   assert.equal(await site.page.evaluate(() => document.getElementById('warnings').hidden), true);
-  assert.deepEqual(await marks(site.page, 'warned'), []);
+  assert.deepEqual(await markedLines(site.page, 'warned'), []);
+});
+
+test('a render ended after an edit marks none of its warned lines', async () => {
+  await enter(site.page, { score: 'C 4 1\n', unit: '0.25', harmonics: '8' });
+  await render(site.page);
+  // Text with a warning rendered, edited in the same task as the click, before any answer.
+  await site.page.evaluate(() => {
+    const score = document.getElementById('score');
+    const type = (text) => {
+      score.value = text;
+      score.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    type('C 4 1 x\nD 4 1\n');
+    document.getElementById('render').click();
+    type('C 4 2\nD 4 1\n');
+  });
+  await renderFinished(site.page);
+  assert.deepEqual(await markedLines(site.page, 'warned'), []);
+  assert.equal(await site.page.$$eval('#score .cm-lint-marker-warning', (found) => found.length),
+    0);
 });

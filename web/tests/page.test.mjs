@@ -1,5 +1,6 @@
 // The page around the renderer: ready only once the module is, rendering on Ctrl+Enter in a
-// worker while the page's own timers go on, drawing what it rendered, all from its own site.
+// worker while the page's own timers go on (a Ctrl+Enter meanwhile renders the newest text
+// next), drawing what it rendered, all from its own site.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { drawnRoll, enter, launchBrowser, offered, openPage, render, renderFinished, siteDir,
@@ -99,7 +100,7 @@ test('a long render: timers run, progress climbs to the distinct notes, Ctrl+Ent
     await page.keyboard.down('Control');
     await page.keyboard.press('Enter');
     await page.keyboard.up('Control');
-    await renderFinished(page, { timeout: 120000 });
+    await renderFinished(page);
     const { ticks, progressSeen, plans, end } = await page.evaluate(() => ({
       ticks: window.ticks, progressSeen: window.progressSeen, plans: window.plans,
       end: performance.now() }));
@@ -115,6 +116,37 @@ test('a long render: timers run, progress climbs to the distinct notes, Ctrl+Ent
     assert.ok(done.some((value) => value > 0 && value < 600), 'no progress shown part way');
     assert.ok(done.every((value, i) => i === 0 || value >= done[i - 1]), `progress fell: ${done}`);
     assert.deepEqual(progressSeen.at(-1), [600, 600, '600 of 600 distinct notes']);
+    await page.close();
+  });
+
+test('Ctrl+Enter during a render of other text renders the newest once the first ends',
+  async () => {
+    releaseModule();
+    const { page } = await openPage(browser.browser, server.url);
+    await page.evaluate(() => {
+      window.plans = [];
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function count(message, ...rest) {
+        if (message?.type === 'plan') {
+          window.plans.push(message.score);
+        }
+        return post.call(this, message, ...rest);
+      };
+    });
+    // The newer text typed and Ctrl+Enter pressed before the first render can end.
+    await enter(page, { score: 'C 4 1\nD 4 1\n'.repeat(200), unit: '0.05', harmonics: '50' });
+    await page.click('#render');
+    await enter(page, { score: 'G 4 1\n' });
+    await page.focus('#score');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Control');
+    await renderFinished(page);
+    assert.deepEqual(await page.evaluate(() => window.plans.map((score) => score.length)),
+      [2400, 6]);
+    const state = await offered(page);
+    assert.equal(state.summary, '1 note, 0.05 s');
+    assert.equal(state.name, 'score.wav');
     await page.close();
   });
 
@@ -144,6 +176,6 @@ test('a render draws every view, a failure keeps them and the sound', async () =
   assert.equal(after.error, 'Line 1: unknown note "H"');
   assert.deepEqual(after.wav, before.wav);
   assert.equal(after.player, before.player);
-  assert.equal(after.summary, before.summary);
+  assert.equal(after.summary, `Previous render: ${before.summary}`);
   await page.close();
 });

@@ -8,8 +8,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { enter, offered, pickSample, render, renderFinished, sampleScores, score2wav,
-  scoresDir, servedPage } from './harness.mjs';
+import { enter, newPage, offered, pickSample, render, renderFinished, sampleScores,
+  score2wav, scoresDir, servedPage } from './harness.mjs';
 
 const headerBytes = 44;
 const site = servedPage();
@@ -70,11 +70,28 @@ for (const { file, unit, harmonics } of cases) {
   });
 }
 
-// The page with `workers` renderers, as on a machine of that many cores.
+// The page with `workers` renderers, as on a machine of that many cores; it counts the
+// renderers started (window.renderers) and each plan's shares (window.shares).
 async function pageWithWorkers(workers) {
-  const page = await site.browser.browser.newPage();
+  const page = await newPage(site.browser.browser);
   await page.evaluateOnNewDocument((count) => {
     Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => count });
+    const Real = Worker;
+    window.renderers = 0;
+    window.shares = [];
+    window.Worker = class CountedWorker extends Real {
+      constructor(url, options) {
+        super(url, options);
+        if (String(url) === 'worker.js') {
+          ++window.renderers;
+          this.addEventListener('message', ({ data }) => {
+            if (data.type === 'planned') {
+              window.shares.push(data.shares.length);
+            }
+          });
+        }
+      }
+    };
   }, workers);
   await page.goto(site.server.url);
   await page.waitForFunction(() => document.getElementById('score').value !== '');
@@ -82,7 +99,7 @@ async function pageWithWorkers(workers) {
   return page;
 }
 
-test('one worker and several give the same bytes', async () => {
+test('a renderer a core; one and several give the same bytes', async () => {
   // Distinct notes of many lengths, repeated, so that every worker has a share.
   const names = ['C', 'D#', 'F', 'G', 'A#'];
   const lines = Array.from({ length: 60 }, (_, i) => `${names[i % 5]} ${2 + (i % 5)} ${1 + (i % 7)}`);
@@ -95,8 +112,35 @@ test('one worker and several give the same bytes', async () => {
     const state = await offered(page);
     assert.equal(state.error, null);
     wavs.push(state.wav);
+    // A renderer a core, and a share each; never more shares than distinct notes.
+    await enter(page, { score: 'C 4 1\nD 4 1\nE 4 1\nC 4 1\n' });
+    await render(page);
+    assert.deepEqual(await page.evaluate(() => [window.renderers, window.shares.slice(-2)]),
+      [workers, [workers, Math.min(workers, 3)]]);
     await page.close();
   }
   assert.deepEqual(wavs[1], wavs[0]);
   assert.deepEqual(wavs[2], wavs[0]);
+});
+
+test('an edit renders only the notes it changed, to the bytes of a fresh render', async () => {
+  const names = ['C', 'D', 'E', 'F', 'G', 'A', 'B'];
+  const lines = Array.from({ length: 90 }, (_, i) => `${names[i % 7]} ${1 + (i % 6)} ${1 + (i % 5)}`);
+  const settings = { unit: '0.05', harmonics: '4' };
+  const page = await pageWithWorkers(4);
+  await enter(page, { score: lines.join('\n'), ...settings });
+  await render(page);
+  lines[40] = 'C# 7 3';
+  await enter(page, { score: lines.join('\n') });
+  await render(page);
+  const again = await offered(page);
+  assert.equal(await page.$eval('#progress-count', (count) => count.textContent),
+    '1 of 1 distinct notes');
+  await page.close();
+
+  const fresh = await pageWithWorkers(4);
+  await enter(fresh, { score: lines.join('\n'), ...settings });
+  await render(fresh);
+  assert.deepEqual(again.wav, (await offered(fresh)).wav);
+  await fresh.close();
 });

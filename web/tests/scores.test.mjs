@@ -1,14 +1,15 @@
 // Scores in and out of the page: a file opened or dropped fills the editor and names the
 // download, a share link restores the score and its settings in a new page and on a reload,
-// a link or a file the page cannot take says why, and a render's
-// sound keeps the name and the notes of the text it was rendered from.
+// a link or a file the page cannot take says why (a link read no further than the budget),
+// a file is rendered as its bytes, and a render's sound keeps the name and the notes of the
+// text it was rendered from.
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { drawnRoll, enter, menuChoice, offered, openPage, pickSample, playingLines, render,
-  renderFinished, seek, servedPage } from './harness.mjs';
+import { drawnRoll, enter, menuChoice, newPage, offered, openPage, pickSample, playingLines,
+  render, renderFinished, seek, servedPage } from './harness.mjs';
 
 const site = servedPage();
 let fileDir;
@@ -35,7 +36,7 @@ const arrivals = [
   },
   {
     how: 'dropped on the editor',
-    bring: (page, name) => page.$eval('.code', (zone, text, fileName) => {
+    bring: (page, name) => page.$eval('#score', (zone, text, fileName) => {
       const files = new DataTransfer();
       files.items.add(new File([text], fileName, { type: 'text/plain' }));
       zone.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true,
@@ -132,7 +133,7 @@ test('a link too large or not of this page, and a file too large, say why', asyn
     return fragmentOf({ score: 'C 4 1\n'.repeat(2000000), unit: '1', harmonics: '1' });
   });
   const links = [
-    [large, "The link's score is 12 MB; the page takes scores of up to 4 MB."],
+    [large, "The link's score is larger than the page takes, scores of up to 4 MB."],
     ['deflate=c2NvcmU', "This link is not one of this page's: its score is not deflate data."],
     ['deflate=%25', "This link is not one of this page's: its score is not base64url."],
   ];
@@ -144,7 +145,7 @@ test('a link too large or not of this page, and a file too large, say why', asyn
   }
 
   const before = await editorState(site.page);
-  await site.page.$eval('.code', (zone) => {
+  await site.page.$eval('#score', (zone) => {
     const files = new DataTransfer();
     files.items.add(new File([new Uint8Array(5100000)], 'big.txt', { type: 'text/plain' }));
     zone.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true,
@@ -154,6 +155,134 @@ test('a link too large or not of this page, and a file too large, say why', asyn
   assert.equal(await site.page.$eval('#refused', (refused) => refused.textContent),
     '“big.txt” is 5.1 MB; the page takes scores of up to 4 MB.');
   assert.deepEqual(await editorState(site.page), before);
+});
+
+test('a file of exactly 4,000,000 bytes opens; one byte more is refused in bytes', async () => {
+  const budget = 4000000;
+  const text = 'C 4 1\n'.repeat(budget / 6) + 'C 4 1\n'.slice(0, budget % 6);
+  for (const [size, refusal] of [[budget + 1, '“big.txt” is 4,000,001 bytes; the page ' +
+    'takes scores of up to 4,000,000 bytes.'], [budget, null]]) {
+    await site.page.$eval('#score', (zone, content, bytes) => {
+      document.getElementById('refused').hidden = true;
+      const files = new DataTransfer();
+      files.items.add(new File([content.padEnd(bytes, '#')], 'big.txt'));
+      zone.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true,
+        cancelable: true }));
+    }, text, size);
+    if (refusal) {
+      await site.page.waitForFunction(() => !document.getElementById('refused').hidden);
+      assert.equal(await site.page.$eval('#refused', (refused) => refused.textContent), refusal);
+    } else {
+      await site.page.waitForFunction((bytes) =>
+        document.getElementById('score').value.length === bytes, {}, size);
+      assert.equal(await site.page.$eval('#refused', (refused) => refused.hidden), true);
+    }
+  }
+  await renderFinished(site.page);
+});
+
+test('a link whose score inflates past the budget is read no further', async () => {
+  const { read, message } = await site.page.evaluate(async () => {
+    const { fragmentOf, readFragment } = await import('./fragment.js');
+    const fragment = await fragmentOf({ score: 'C 4 1\n'.repeat(5000000), unit: '1',
+      harmonics: '1' });
+    // Each inflated byte counted as the reader takes it.
+    const Inflate = DecompressionStream;
+    let read = 0;
+    window.DecompressionStream = class Counted {
+      constructor(format) {
+        const inflate = new Inflate(format);
+        this.writable = inflate.writable;
+        this.readable = inflate.readable.pipeThrough(new TransformStream({
+          transform(chunk, out) {
+            read += chunk.length;
+            out.enqueue(chunk);
+          },
+        }));
+      }
+    };
+    try {
+      await readFragment(fragment);
+      return { read, message: null };
+    } catch (error) {
+      return { read, message: error.message };
+    } finally {
+      window.DecompressionStream = Inflate;
+    }
+  });
+  assert.equal(message,
+    "The link's score is larger than the page takes, scores of up to 4 MB.");
+  assert.ok(read <= 14e6, `${read} bytes inflated of a 30 MB score`);
+});
+
+test('sizes in words at the edges of their units', async () => {
+  const words = await site.page.evaluate(async () => {
+    const { sizeInWords } = await import('./budget.js');
+    return [999, 1000, 1500000, 1e6, 1e9].map(sizeInWords);
+  });
+  assert.deepEqual(words, ['999 bytes', '1 kB', '1.5 MB', '1 MB', '1 GB']);
+});
+
+// A file is rendered as its bytes, as score2wav reads them: the reader's message and hint.
+const fileBytes = [
+  ['UTF-16 with a byte-order mark', Buffer.from('\ufeffC 4 1\n', 'utf16le'),
+    'hint: the file looks like UTF-16: scores are UTF-8 or ASCII text'],
+  ['UTF-8 with a byte-order mark', Buffer.from('\ufeffC 4 1\n', 'utf8'),
+    'hint: the file begins with a UTF-8 byte-order mark (EF BB BF): save the score without it'],
+];
+for (const [what, bytes, hint] of fileBytes) {
+  test(`a file of ${what} gets score2wav's hint`, async () => {
+    const path = join(fileDir, 'encoded.txt');
+    writeFileSync(path, bytes);
+    await (await site.page.$('#open')).uploadFile(path);
+    await site.page.waitForFunction(() => !document.getElementById('error').hidden);
+    await renderFinished(site.page);
+    const { error } = await offered(site.page);
+    assert.equal(error.split('\n').at(-1), hint);
+    assert.match(error, /^Line 1: /);
+  });
+}
+
+test('a stale link answer, held back until a later one is in, never wins', async () => {
+  const page = await newPage(site.browser.browser);
+  // A stand-in for the links' worker that holds its answers back while told to.
+  await page.evaluateOnNewDocument(() => {
+    const Real = Worker;
+    window.held = [];
+    window.holding = false;
+    window.Worker = class HoldingWorker extends Real {
+      set onmessage(heard) {
+        super.onmessage = (event) => {
+          if (window.holding) {
+            window.held.push(() => heard(event));
+          } else {
+            heard(event);
+          }
+        };
+      }
+    };
+  });
+  await page.goto(site.server.url);
+  await renderFinished(page);
+  const shared = await page.evaluate(async () => {
+    const { ShareLink, readFragment } = await import('./share.js');
+    const anchor = document.createElement('a');
+    let current = { score: 'C 4 1\n', unit: '1', harmonics: '1' };
+    const link = new ShareLink(anchor, () => current);
+    window.holding = true;
+    const first = link.update();
+    while (window.held.length === 0) {
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    window.holding = false;
+    current = { score: 'D 4 1\n', unit: '1', harmonics: '1' };
+    await link.update();
+    window.held.forEach((answer) => answer());
+    await first;
+    return readFragment(anchor.hash.slice(1));
+  });
+  assert.equal(shared.score, 'D 4 1\n');
+  await page.close();
 });
 
 test('a score too long for a link says so in place of the link', async () => {
@@ -167,10 +296,10 @@ test('a render keeps the name and notes of its text when the editor changes mean
   await pickSample(site.page, 'twinkle_crlf.txt');
   await enter(site.page, { unit: '0.25', harmonics: '150' });
   await site.page.click('#render');
-  await pickSample(site.page, 'chromatic.txt');
+  await enter(site.page, { score: 'C 4 1\nD 4 1\n' });
   assert.equal(await site.page.$eval('#render', (button) => button.disabled), true,
-    'the render ended before the other sample was picked');
-  await renderFinished(site.page, { timeout: 120000 });
+    'the render ended before the text was changed');
+  await renderFinished(site.page);
 
   const state = await offered(site.page);
   assert.equal(state.name, 'twinkle_crlf.wav');

@@ -93,7 +93,12 @@ test('the line of a note far down the score is scrolled into view', async () => 
   await renderFixture(site.page, `${'# a comment\n'.repeat(300)}C 4 1\nD 4 1\n`);
   await seek(site.page, 1.5 * unit);
   assert.deepEqual(await playingLines(site.page), [{ line: '302', current: 'true' }]);
-  assert.equal(await site.page.$eval('#playline', (band) => band.hidden), false);
+  // Its text in the editor's view, behind a band.
+  assert.ok(await site.page.evaluate(() => {
+    const band = document.querySelector('#score .cm-line.cm-playing').getBoundingClientRect();
+    const view = document.querySelector('#score .cm-scroller').getBoundingClientRect();
+    return band.top >= view.top && band.bottom <= view.bottom;
+  }), 'the playing line is out of view');
 });
 
 test('a click on any view seeks the player to the time under it', async () => {
@@ -175,4 +180,85 @@ test('Ctrl+wheel zooms every view and the axis around the pointer; a double clic
     await view.click({ offset: { x: at, y: 20 }, count: 2 });
     await nextFrames(site.page);
     assert.deepEqual(await viewState(site.page), whole);
+  });
+
+test('the zoom buttons halve, double and restore the span, which the page shows', async () => {
+  await renderFixture(site.page);
+  const names = await site.page.$$eval('.zoombar button', (buttons) =>
+    buttons.map((button) => button.getAttribute('aria-label').toLowerCase()));
+  assert.ok(names.every((name) => name.includes('zoom')), names.join(', '));
+  assert.ok(names.some((name) => name.includes('whole')), names.join(', '));
+  const shown = () => site.page.$eval('#span-shown', (span) => span.textContent);
+  assert.equal(await shown(), '0 s – 2 s of 2 s');
+  await site.page.click('#zoom-in');
+  assert.equal(await shown(), '0.5 s – 1.5 s of 2 s');
+  await site.page.click('#zoom-out');
+  assert.equal(await shown(), '0 s – 2 s of 2 s');
+
+  // Under 50 ms across, the waveform is the wave itself, drawn.
+  const before = await viewState(site.page);
+  for (let i = 0; i < 6; ++i) {
+    await site.page.click('#zoom-in');
+  }
+  await nextFrames(site.page);
+  assert.equal(await shown(), '0.9844 s – 1.0156 s of 2 s');
+  assert.equal(await site.page.$eval('#waveform', (canvas) => canvas.drawnWave), true);
+  assert.notEqual((await viewState(site.page)).waveform, before.waveform);
+  await site.page.click('#zoom-whole');
+  assert.equal(await shown(), '0 s – 2 s of 2 s');
+  assert.equal(await site.page.$eval('#waveform', (canvas) => canvas.drawnWave), false);
+});
+
+test('Space plays and pauses, except in the editor and the fields', async () => {
+  await renderFixture(site.page);
+  const paused = () => site.page.$eval('#player', (player) => player.paused);
+  await site.page.click('h1');
+  await site.page.keyboard.press('Space');
+  await site.page.waitForFunction(() => !document.getElementById('player').paused);
+  await site.page.keyboard.press('Space');
+  assert.equal(await paused(), true);
+
+  await site.page.focus('#score');
+  await site.page.keyboard.press('Space');
+  assert.equal(await paused(), true);
+  assert.equal(await site.page.$eval('#score', (text) => text.value.length), score.length + 1);
+  await site.page.focus('#unit');
+  await site.page.keyboard.press('Space');
+  assert.equal(await paused(), true);
+});
+
+// Pans of a stand-in sound of 10 s, 4 s to 6 s in view, on a canvas of the views' layout.
+test('a drag or Shift+wheel pans by its share of the plot; the span stops at the end',
+  async () => {
+    await site.page.evaluate(async () => {
+      const { Zoom } = await import('./zoom.js');
+      const canvas = document.createElement('canvas');
+      canvas.style.cssText = 'position: fixed; left: 0; top: 0; width: 668px; height: 60px; ' +
+        'z-index: 10';
+      document.body.append(canvas);
+      window.standIn = { duration: 10, sampleRate: 44100, span: { start: 4, end: 6 } };
+      new Zoom([canvas], () => {}).follow(window.standIn);
+    });
+    // 668 pixels less the axis's 56 and margin's 12: 600 across the plot.
+    const span = () => site.page.evaluate(() => window.standIn.span);
+    await site.page.mouse.move(300, 30);
+    await site.page.mouse.down();
+    await site.page.mouse.move(360, 30, { steps: 4 });
+    await site.page.mouse.up();
+    const dragged = await span();
+    assert.ok(Math.abs(dragged.start - (4 - (60 / 600) * 2)) < 1e-9, JSON.stringify(dragged));
+    assert.ok(Math.abs(dragged.end - dragged.start - 2) < 1e-9);
+
+    await site.page.keyboard.down('Shift');
+    await site.page.mouse.wheel({ deltaY: 150 });
+    await site.page.waitForFunction((start) => window.standIn.span.start !== start, {},
+      dragged.start);
+    const wheeled = await span();
+    assert.ok(Math.abs(wheeled.start - (dragged.start + (150 / 600) * 2)) < 1e-9,
+      JSON.stringify(wheeled));
+    await site.page.mouse.wheel({ deltaY: 100000 });
+    await site.page.keyboard.up('Shift');
+    await site.page.waitForFunction(() => window.standIn.span.end === 10);
+    assert.deepEqual(await span(), { start: 8, end: 10 });
+    await site.page.evaluate(() => document.querySelector('body > canvas').remove());
   });

@@ -1,11 +1,12 @@
-"""Renders a corpus of score files to WAV files on a Dask cluster.
+"""Renders a corpus of score files to WAV files, on threads of this process or on a Dask
+cluster.
 
     python3 -m scoretone.corpus SCORES... OUT_DIR [--unit S] [--harmonics N] [--workers N]
-        [--scheduler ADDRESS] [--retries N] [--force] [--quiet]
+        [--scheduler ADDRESS | --dask] [--retries N] [--force] [--quiet]
 
 SCORES are score files and folders; a folder stands for every *.txt below it. Each score is
-rendered on a worker with scoretone.score2wav into OUT_DIR, and OUT_DIR/manifest.csv says,
-one row per score in input order, what became of it. From Python: render_corpus().
+rendered with scoretone.score2wav into OUT_DIR, and OUT_DIR/manifest.csv says, one row per
+score in input order, what became of it. From Python: render_corpus().
 """
 
 from .cluster import local_client
@@ -13,7 +14,7 @@ from .command import main, summary
 from .planning import plan_corpus
 from .render import render_corpus
 from .results import (COLUMNS, MANIFEST, ClusterError, CorpusError, CorpusInterrupted,
-                      ScoreResult)
+                      ManifestError, Rows, ScoreResult)
 
 __all__ = [
     "COLUMNS",
@@ -21,6 +22,8 @@ __all__ = [
     "ClusterError",
     "CorpusError",
     "CorpusInterrupted",
+    "ManifestError",
+    "Rows",
     "ScoreResult",
     "local_client",
     "main",

@@ -9,12 +9,12 @@ import typing
 from . import _dependencies
 from .results import ClusterError
 from .signals import sigint_ignored
+from .worker import Item, render_on_dask_worker
 
 if typing.TYPE_CHECKING:
     import distributed
 
 ClientSpec = typing.Union[None, str, "distributed.Client"]
-Reached = typing.Tuple["distributed.Client", typing.Optional[typing.List[str]]]
 HELP = "see \"On a cluster\" in docs/corpus.md"
 
 
@@ -45,19 +45,68 @@ def local_client(workers: typing.Optional[int] = None) -> typing.Iterator["distr
             cluster.close()
 
 
+class Dask:
+    """Rendering on a Dask cluster through `client`, on the workers `usable` (None: any)."""
+
+    def __init__(self, client: "distributed.Client",
+                 usable: typing.Optional[typing.List[str]]) -> None:
+        self.client = client
+        self.usable = usable
+        self.address = client.scheduler.address
+        self.threads = sum(client.nthreads().values())
+
+    def submit(self, items: typing.Sequence[Item], unit: float, harmonics: int,
+               size: int) -> "distributed.Future":
+        return self.client.submit(render_on_dask_worker, items, unit, harmonics, pure=False,
+                                  workers=self.usable, priority=size)
+
+    @staticmethod
+    def completed() -> "distributed.as_completed":
+        return _dependencies.distributed.as_completed()
+
+    @staticmethod
+    def outcome(future: "distributed.Future") -> typing.Tuple[str, typing.Any]:
+        """("finished", (worker, outcomes)), ("error", its message), or ("lost", None) when
+        its worker was lost or the scheduler dropped it."""
+        if future.status == "finished":
+            return "finished", future.result()
+        if future.status == "error":
+            error = future.exception()
+            if not isinstance(error, (_dependencies.distributed.KilledWorker,
+                                      _dependencies.distributed.comm.CommClosedError)):
+                return "error", f"{type(error).__name__}: {error}"
+        return "lost", None
+
+    def lost(self) -> typing.Optional[str]:
+        """What to say when the scheduler is gone, else None."""
+        if self.client.status == "running":
+            return None
+        return f"lost the scheduler {self.address}"
+
+    def cancel(self, futures: typing.List["distributed.Future"]) -> None:
+        """Cancels the tasks left, while the scheduler can hear it."""
+        if futures and self.lost() is None:
+            with contextlib.suppress(Exception):
+                self.client.cancel(futures)
+
+
 @contextlib.contextmanager
-def connected(client: ClientSpec, workers: typing.Optional[int]) -> typing.Iterator[Reached]:
-    """The client that `client` stands for (itself, one of the scheduler at that address, or
-    one of a new local cluster of `workers`) and the workers that may render. A local
-    cluster's workers are threads of this process, which has the package: any of them."""
+def dask_cluster(client: ClientSpec, workers: typing.Optional[int]) -> typing.Iterator[Dask]:
+    """Rendering on the cluster of `client`: itself, one of the scheduler at that address,
+    or one of a new local cluster of `workers`. A local cluster's workers are threads of
+    this process, which has the package: any of them."""
     if client is None:
         with local_client(workers) as started:
-            yield started, None
+            yield Dask(started, None)
     elif isinstance(client, str):
-        with _dependencies.distributed.Client(client, timeout="10s") as reached:
-            yield reached, usable_workers(reached)
+        try:
+            reached = _dependencies.distributed.Client(client, timeout="10s")
+        except (OSError, TimeoutError) as error:
+            raise ClusterError(f"cannot reach the scheduler {client}: {error}") from None
+        with reached:
+            yield Dask(reached, usable_workers(reached))
     else:
-        yield client, usable_workers(client)
+        yield Dask(client, usable_workers(client))
 
 
 def usable_workers(client: "distributed.Client") -> typing.List[str]:
@@ -76,7 +125,3 @@ def usable_workers(client: "distributed.Client") -> typing.List[str]:
             "rendering on %d of %d workers; these cannot import scoretone.corpus: %s; %s",
             len(usable), len(checked), ", ".join(unable), HELP)
     return usable
-
-
-def scheduler_lost(client: "distributed.Client") -> bool:
-    return client.status != "running"

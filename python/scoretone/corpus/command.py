@@ -8,22 +8,40 @@ import sys
 import time
 import typing
 
+from . import _dependencies
 from .progress import write_line
 from .render import check_settings, render_corpus
 from .results import (EXIT_FAILED, EXIT_INTERRUPTED, FAILED, INTERRUPTED, RENDERED, SKIPPED,
-                      ClusterError, CorpusError, CorpusInterrupted, ScoreResult)
+                      ClusterError, CorpusError, CorpusInterrupted, ManifestError, ScoreResult)
 
 PROGRAM = "scoretone.corpus"
+# What Dask, Tornado and asyncio would print on their own, such as the tracebacks of a lost
+# scheduler: the command says what happened in its own words.
+OTHERS_LOGS = ("distributed", "tornado", "asyncio")
+
+
+def _counted(count: int, one: str, many: str) -> str:
+    return f"{count} {one if count == 1 else many}"
 
 
 def summary(rows: typing.Sequence[ScoreResult], wall_seconds: float) -> str:
     """The line printed at the end, e.g. "30 rendered, 2 skipped, 1 failed: 412.5 s of audio
-    in 9.8 s"; the scores that Ctrl-C left unfinished are counted after the failed ones."""
+    in 9.8 s"; the scores that Ctrl-C left unfinished are counted after the failed ones, and
+    after the time, where there are any, the WAV files of failed scores moved aside and the
+    files that are not scores."""
     counts = collections.Counter(row.status for row in rows)
     audio = math.fsum(row.seconds or 0.0 for row in rows if row.status == RENDERED)
     interrupted = f", {counts[INTERRUPTED]} interrupted" if counts[INTERRUPTED] else ""
-    return (f"{counts[RENDERED]} rendered, {counts[SKIPPED]} skipped, {counts[FAILED]} failed"
+    line = (f"{counts[RENDERED]} rendered, {counts[SKIPPED]} skipped, {counts[FAILED]} failed"
             f"{interrupted}: {audio:.1f} s of audio in {wall_seconds:.1f} s")
+    stale = len(getattr(rows, "stale", ()))
+    if stale:
+        line += "; " + _counted(stale, "earlier WAV file", "earlier WAV files") + \
+            " of failed scores moved aside to .wav.stale"
+    other_files = getattr(rows, "other_files", 0)
+    if other_files:
+        line += "; " + _counted(other_files, "other file", "other files") + " left alone"
+    return line
 
 
 def _count(minimum: int) -> typing.Callable[[str], int]:
@@ -41,19 +59,23 @@ def _parser() -> argparse.ArgumentParser:
         description="Renders score files to WAV files in OUT_DIR on a Dask cluster and writes "
                     "OUT_DIR/manifest.csv.")
     parser.add_argument("scores", nargs="+", metavar="SCORES",
-                        help="score files and folders; a folder stands for every *.txt below it")
+                        help="score files and folders; a folder stands for every *.txt "
+                             "below it, in any case")
     parser.add_argument("out_dir", metavar="OUT_DIR", help="the folder for the WAV files")
     parser.add_argument("--unit", default="0.25", help="seconds per duration unit")
     parser.add_argument("--harmonics", default="8", help="partials of every note")
     parser.add_argument("--workers", type=_count(1),
-                        help="worker threads of the local cluster (default: one per core)")
+                        help="threads that render on this machine (default: one per core)")
     parser.add_argument("--scheduler", metavar="ADDRESS",
-                        help="render on the cluster of this scheduler, e.g. tcp://host:8786")
+                        help="render on the Dask cluster of this scheduler, e.g. "
+                             "tcp://host:8786")
+    parser.add_argument("--dask", action="store_true",
+                        help="render on a local Dask cluster of --workers threads")
     parser.add_argument("--retries", type=_count(0), default=2,
                         help="reruns of a score whose worker is lost (default 2)")
     parser.add_argument("--force", action="store_true",
                         help="render every score, also where its WAV file is up to date")
-    parser.add_argument("--quiet", action="store_true", help="print nothing but errors")
+    parser.add_argument("-q", "--quiet", action="store_true", help="print nothing but errors")
     return parser
 
 
@@ -62,6 +84,18 @@ class _ToStandardError(logging.Handler):
 
     def emit(self, record: logging.LogRecord) -> None:
         write_line(f"{PROGRAM}: {record.getMessage()}")
+
+
+def _silence(names: typing.Sequence[str]) -> None:
+    """The logs `names` and those below them print nothing: this process is the command's
+    own."""
+    for name in list(logging.root.manager.loggerDict):
+        if name.split(".")[0] in names:
+            logging.getLogger(name).handlers.clear()
+    for name in names:
+        talker = logging.getLogger(name)
+        talker.addHandler(logging.NullHandler())
+        talker.propagate = False
 
 
 def _print_failure(row: ScoreResult) -> None:
@@ -78,14 +112,15 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
     if options.workers and options.scheduler:
         parser.error("--workers sizes a local cluster; with --scheduler the cluster's own "
                      "workers render")
+    if options.dask and options.scheduler:
+        parser.error("--dask starts a local cluster; with --scheduler the cluster is there")
     try:
         unit, harmonics = check_settings(options.unit, options.harmonics)
     except CorpusError as error:
         parser.error(f"--{error}")  # the option, as score2wav names it
-    # The command names a lost scheduler itself; the client logs each of its attempts to
-    # reconnect as a traceback.
-    for talker in ("distributed.client", "distributed.utils"):
-        logging.getLogger(talker).setLevel(logging.CRITICAL)
+    if options.scheduler or options.dask:
+        _dependencies.distributed  # imported now, as it sets up its logs
+    _silence(OTHERS_LOGS)
     log = logging.getLogger(PROGRAM)
     handler = _ToStandardError()
     log.addHandler(handler)
@@ -93,7 +128,7 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
     start = time.perf_counter()
     try:
         rows = render_corpus(options.scores, options.out_dir, unit, harmonics,
-                             options.scheduler, workers=options.workers,
+                             options.scheduler, workers=options.workers, dask=options.dask,
                              retries=options.retries, force=options.force,
                              progress=not options.quiet and sys.stderr.isatty(),
                              on_result=_print_failure)
@@ -106,12 +141,17 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
     except ClusterError as error:
         print(f"{PROGRAM}: {error}", file=sys.stderr)
         rows, code = error.rows, EXIT_FAILED
+    except ManifestError as error:  # told below, as after the other ends
+        rows, code = error.rows, EXIT_FAILED
     except OSError as error:
         print(f"{PROGRAM}: {error}", file=sys.stderr)
         return EXIT_FAILED
     finally:
         log.removeHandler(handler)
         log.propagate = True
+    if rows.manifest_error:
+        print(f"{PROGRAM}: {rows.manifest_error}", file=sys.stderr)
+        code = code or EXIT_FAILED
     if not options.quiet:
         print(summary(rows, time.perf_counter() - start))
     return code

@@ -4,7 +4,7 @@ line break is quoted, so that each score reads back as one row."""
 
 import csv
 import os
-import tempfile
+import secrets
 import typing
 
 from .out_dir import MANIFEST_TEMPORARY_PREFIX
@@ -22,10 +22,21 @@ def _field(value: typing.Union[None, int, float, str]) -> typing.Union[int, str]
     return value
 
 
+def _create_temporary(folder: str) -> typing.Tuple[int, str]:
+    """A new file in `folder` with a name of its own, of mode 0666 less the umask, which the
+    system applies as it creates the file."""
+    while True:
+        path = os.path.join(folder, MANIFEST_TEMPORARY_PREFIX + secrets.token_hex(8))
+        try:
+            return os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW
+                           | os.O_CLOEXEC, 0o666), path
+        except FileExistsError:
+            continue
+
+
 def write_manifest(path: str, rows: typing.Iterable[typing.Tuple[ScoreResult, Record]]) -> None:
     """Writes the rows and their records as CSV to `path`, replaced atomically."""
-    folder = os.path.dirname(path) or "."
-    descriptor, temporary = tempfile.mkstemp(prefix=MANIFEST_TEMPORARY_PREFIX, dir=folder)
+    descriptor, temporary = _create_temporary(os.path.dirname(path) or ".")
     try:
         with os.fdopen(descriptor, "w", newline="", encoding=ENCODING, errors=ERRORS) as out:
             # CR LF ends a row, so that a CR or an LF in a name is quoted as well.
@@ -33,17 +44,10 @@ def write_manifest(path: str, rows: typing.Iterable[typing.Tuple[ScoreResult, Re
             writer.writerow(COLUMNS + RECORD_COLUMNS)
             writer.writerows([_field(value) for value in row] + list(record)
                              for row, record in rows)
-        os.chmod(temporary, 0o666 & ~_umask())
         os.replace(temporary, path)
     except BaseException:
         os.unlink(temporary)
         raise
-
-
-def _umask() -> int:
-    mask = os.umask(0)
-    os.umask(mask)
-    return mask
 
 
 def _integer(text: str) -> typing.Optional[int]:

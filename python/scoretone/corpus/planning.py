@@ -4,6 +4,7 @@ import os
 import typing
 
 from .results import CorpusError
+from .score_files import is_score, wav_name
 
 PathText = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
@@ -23,32 +24,32 @@ class Job(typing.NamedTuple):
 
 class Plan(typing.NamedTuple):
     jobs: typing.List[Job]
-    empty_folders: typing.List[str]  # folders given with no *.txt below them
-
-
-def _wav_name(score_name: str) -> str:
-    stem = score_name[:-len(".txt")] if score_name.endswith(".txt") else score_name
-    return stem + ".wav"
+    empty_folders: typing.List[str]  # folders given with no score below them
+    other_files: int  # files below the folders given that are not scores
 
 
 def _inside(path: str, folder: str) -> bool:
     return os.path.commonpath([path, folder]) == folder
 
 
-def _scores_below(folder: str) -> typing.Iterator[typing.Tuple[str, str, str]]:
-    """Every *.txt below `folder`, in sorted order: its path, its path relative to `folder`
-    and why it is not to be read (a link that leads out of `folder`), if so. Linked folders
-    are not entered."""
+def _scores_below(folder: str) -> typing.Tuple[typing.List[typing.Tuple[str, str, str]], int]:
+    """Every score below `folder`, in sorted order, as its path, its path relative to
+    `folder` and why it is not to be read (a link that leads out of `folder`), if so; and
+    how many other files there are. Linked folders are not entered."""
     real_folder = os.path.realpath(folder)
+    scores, others = [], 0
     for top, folders, files in os.walk(folder):
         folders.sort()
         for name in sorted(files):
-            if name.endswith(".txt"):
-                path = os.path.join(top, name)
-                refused = ""
-                if os.path.islink(path) and not _inside(os.path.realpath(path), real_folder):
-                    refused = f"a link out of {folder}, not followed"
-                yield path, os.path.relpath(path, folder), refused
+            if not is_score(name):
+                others += 1
+                continue
+            path = os.path.join(top, name)
+            refused = ""
+            if os.path.islink(path) and not _inside(os.path.realpath(path), real_folder):
+                refused = f"a link out of {folder}, not followed"
+            scores.append((path, os.path.relpath(path, folder), refused))
+    return scores, others
 
 
 def plan_corpus(scores: typing.Iterable[PathText], out_dir: PathText) -> Plan:
@@ -60,15 +61,17 @@ def plan_corpus(scores: typing.Iterable[PathText], out_dir: PathText) -> Plan:
         raise CorpusError(f"{out_dir}: the output folder is not a folder")
     planned: typing.List[typing.Tuple[str, str, str]] = []  # score, WAV relative to out_dir, refusal
     empty_folders = []
+    other_files = 0
     for given in (os.fsdecode(os.fspath(score)) for score in scores):
         if os.path.isdir(given):
-            below = [(path, _wav_name(relative), refused)
-                     for path, relative, refused in _scores_below(given)]
+            below, others = _scores_below(given)
             if not below:
                 empty_folders.append(given)
-            planned.extend(below)
+            other_files += others
+            planned.extend((path, wav_name(relative), refused)
+                           for path, relative, refused in below)
         elif os.path.lexists(given):
-            planned.append((given, _wav_name(os.path.basename(given)), ""))
+            planned.append((given, wav_name(os.path.basename(given)), ""))
         else:
             raise CorpusError(f"{given}: no such score file or folder")
     first_for_wav: typing.Dict[str, str] = {}
@@ -81,4 +84,4 @@ def plan_corpus(scores: typing.Iterable[PathText], out_dir: PathText) -> Plan:
         first_for_wav[key] = score
         jobs.append(Job(score, wav, os.path.abspath(score), os.path.abspath(wav),
                         os.path.normpath(relative), refused))
-    return Plan(jobs, empty_folders)
+    return Plan(jobs, empty_folders, other_files)

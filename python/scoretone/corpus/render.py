@@ -8,39 +8,44 @@ import scoretone
 
 from .cluster import ClientSpec
 from .planning import PathText, plan_corpus
-from .results import CorpusError, ScoreResult
+from .results import CorpusError, Rows
 from .run import OnResult, Run
+from .worker import message_of
 
 
 def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, str]) -> typing.Tuple[float, int]:
     """The settings as the library checks them; CorpusError with its message, which names
-    the setting, when it refuses one."""
+    the setting, and its hint, when it refuses one."""
     try:
         settings = scoretone.check_settings(unit=unit, harmonics=harmonics)
         return settings.unit, settings.harmonics
     except (ValueError, TypeError, OverflowError) as error:
-        raise CorpusError(str(error)) from None
+        raise CorpusError(message_of(error)) from None
 
 
 def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: float = 0.25,
                   harmonics: int = 8, client: ClientSpec = None, *,
-                  workers: typing.Optional[int] = None, retries: int = 2, force: bool = False,
-                  progress: bool = False, on_result: OnResult = None) -> typing.List[ScoreResult]:
+                  workers: typing.Optional[int] = None, dask: bool = False, retries: int = 2,
+                  force: bool = False, progress: bool = False,
+                  on_result: OnResult = None) -> Rows:
     """Renders every score of `scores` (score files and folders, a folder standing for every
-    *.txt below it) into a WAV file in `out_dir`, on the cluster of `client` (a
-    distributed.Client or a scheduler's address, such as "tcp://host:8786") or, without
-    one, on a new local cluster of `workers` threads (default one per core); a cluster is
-    reached only when some score is to be rendered. A score is skipped, unless `force`, when
-    its WAV file is the one an earlier run made from the same bytes with the same settings
-    and is untouched since; a score whose worker is lost is rerun up to `retries` times.
-    `progress` shows a bar on standard error; `on_result` is called with each row as its
-    score is settled. A folder with no score below it is named on the log "scoretone.corpus".
+    *.txt below it, in any case) into a WAV file in `out_dir`: on `workers` threads of this
+    process (default one per core), or on the Dask cluster of `client` (a
+    distributed.Client or a scheduler's address, such as "tcp://host:8786"), or with
+    `dask` on a new local Dask cluster of `workers` threads; a cluster is reached only when
+    some score is to be rendered. A score is skipped, unless `force`, when its WAV file is
+    the one an earlier run made from the same bytes with the same settings and is untouched
+    since; a score whose Dask worker is lost is rerun up to `retries` times. `progress`
+    shows a bar on standard error; `on_result` is called with each row as its score is
+    settled. A folder with no score below it is named on the log "scoretone.corpus".
 
-    Returns one ScoreResult per score, in input order, also written to out_dir/manifest.csv,
-    atomically, when the run ends. CorpusError, before any work, for what plan_corpus and
-    the library's settings refuse, a negative `retries` or an `out_dir` that another run
-    holds; ClusterError for a lost scheduler or workers that lack the package, and
-    CorpusInterrupted on Ctrl-C, each once the manifest is written.
+    Returns one ScoreResult per score, in input order, as Rows (which also count the other
+    files and name the WAV files moved aside), written to out_dir/manifest.csv as the run
+    goes, atomically, and when it ends. CorpusError, before any work, for what plan_corpus
+    and the library's settings refuse, a negative `retries` or an `out_dir` that another
+    run holds; ClusterError for a lost scheduler or workers that lack the package,
+    CorpusInterrupted on Ctrl-C, each once the manifest is written, and ManifestError when
+    it cannot be.
     """
     checked_unit, checked_harmonics = check_settings(unit, harmonics)
     if retries < 0:
@@ -48,6 +53,6 @@ def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: fl
     plan = plan_corpus(scores, out_dir)
     for folder in plan.empty_folders:
         logging.getLogger("scoretone.corpus").warning("%s: no *.txt below this folder", folder)
-    run = Run(plan.jobs, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
+    run = Run(plan, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
               retries, on_result)
-    return run.execute(client, workers, force, progress)
+    return run.execute(client, workers, dask, force, progress)

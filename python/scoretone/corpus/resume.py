@@ -47,3 +47,9 @@ def wav_identity(path: str) -> typing.Optional[str]:
     if not stat.S_ISREG(status.st_mode):
         return None
     return f"{status.st_ino}:{status.st_size}:{status.st_mtime_ns}:{status.st_ctime_ns}"
+
+
+def wav_samples(identity: str) -> int:
+    """The samples of the WAV file of `identity`, by its size: 16-bit mono after a header
+    of 44 bytes."""
+    return (int(identity.split(":")[1]) - 44) // 2

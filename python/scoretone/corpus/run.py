@@ -1,56 +1,83 @@
-"""One run over planned jobs: skips what is up to date, renders the rest on a cluster in
-batches, reruns a batch whose worker was lost, and ends with the manifest, however it ends."""
+"""One run over planned jobs: skips what is up to date, renders the rest in batches, on
+threads of this process or on a Dask cluster, reruns a batch whose worker was lost, and keeps
+the manifest as it goes, however the run ends."""
 
+import contextlib
 import os
 import tempfile
+import time
 import typing
 
 import scoretone
 
-from . import _dependencies
 from .batches import batches
-from .cluster import ClientSpec, connected, scheduler_lost
+from .cluster import ClientSpec, dask_cluster
 from .manifest import read_manifest, write_manifest
-from .out_dir import STAGING_PREFIX, held, remove
-from .planning import Job
+from .out_dir import STAGING_PREFIX, STALE_ENDING, held, move_aside, remove
+from .planning import Plan
 from .progress import Progress
-from .resume import NO_RECORD, Record, read_score, settings_text, wav_identity
-from .results import (FAILED, INTERRUPTED, MANIFEST, RENDERED, SKIPPED, ClusterError,
-                      CorpusInterrupted, ScoreResult, unfinished)
+from .resume import NO_RECORD, Record, read_score, settings_text, wav_identity, wav_samples
+from .results import (FAILED, INTERRUPTED, MANIFEST, PENDING, RENDERED, SKIPPED, ClusterError,
+                      CorpusInterrupted, ManifestError, Rows, ScoreResult, unfinished)
 from .signals import sigint_held, sigint_ignored
-from .worker import render_batch
+from .threads import Threads
 
 OnResult = typing.Optional[typing.Callable[[ScoreResult], None]]
+# The manifest is written again at most this often while the run goes on, so that a run
+# that is killed leaves what it finished for the next one.
+SAVE_SECONDS = 2.0
+
+
+def _renderer(client: ClientSpec, workers: typing.Optional[int], dask: bool):
+    """Threads of this process, unless a cluster is named or asked for: a context manager of
+    an object that renders, with `threads` (how many batches render at once), `submit`,
+    `completed` (the futures as they are done), `outcome` of a future, `lost` (what to say
+    of a lost cluster, or None) and `cancel`."""
+    if client is None and not dask:
+        return Threads(workers)
+    return dask_cluster(client, workers)
 
 
 class Run:
-    def __init__(self, jobs: typing.List[Job], out_dir: str, unit: float, harmonics: int,
-                 retries: int, on_result: OnResult) -> None:
-        self.jobs = jobs
+    def __init__(self, plan: Plan, out_dir: str, unit: float, harmonics: int, retries: int,
+                 on_result: OnResult) -> None:
+        self.jobs = plan.jobs
+        self.other_files = plan.other_files
         self.out_dir = out_dir
+        self.manifest = os.path.join(out_dir, MANIFEST)
         self.unit = unit
         self.harmonics = harmonics
         self.settings = settings_text(unit, harmonics)
         self.retries = retries
         self.on_result = on_result
-        self.rows: typing.List[typing.Optional[ScoreResult]] = [None] * len(jobs)
-        self.records: typing.List[Record] = [NO_RECORD] * len(jobs)
-        self.digests: typing.List[str] = [""] * len(jobs)
-        self.sizes: typing.List[int] = [0] * len(jobs)
+        self.rows: typing.List[typing.Optional[ScoreResult]] = [None] * len(self.jobs)
+        self.records: typing.List[Record] = [NO_RECORD] * len(self.jobs)
+        self.digests: typing.List[str] = [""] * len(self.jobs)
+        self.sizes: typing.List[int] = [0] * len(self.jobs)
+        self.stale: typing.List[str] = []
+        self.manifest_error: typing.Optional[str] = None
+        self.saved_at = time.monotonic()
+        self.folders_made: typing.Set[str] = set()
         self.progress: typing.Optional[Progress] = None
 
-    def execute(self, client: ClientSpec, workers: typing.Optional[int], force: bool,
-                progress: bool) -> typing.List[ScoreResult]:
+    def execute(self, client: ClientSpec, workers: typing.Optional[int], dask: bool,
+                force: bool, progress: bool) -> Rows:
         """The rows; CorpusInterrupted on Ctrl-C, ClusterError for a cluster that cannot
-        render. `client` as render_corpus takes it."""
+        render, ManifestError for a manifest that cannot be written. `client` as
+        render_corpus takes it."""
         with held(self.out_dir):
-            previous = {} if force else read_manifest(
-                os.path.join(self.out_dir, MANIFEST), self.out_dir)
+            previous = {} if force else read_manifest(self.manifest, self.out_dir)
             self.progress = Progress(len(self.jobs), 0, progress)
             try:
                 sizes = list(self._inspect(previous))
                 if sizes:
-                    self._render_on_cluster(client, workers, sizes)
+                    # Before any WAV file is replaced, so that no earlier row describes it.
+                    self._save(PENDING, "")
+                    if self.manifest_error:
+                        with contextlib.suppress(OSError):
+                            os.unlink(self.manifest)
+                    self._render_on(_renderer(client, workers, dask),
+                                    client is not None or dask, sizes)
             except BaseException as error:
                 with sigint_ignored():
                     self.progress.close()
@@ -59,47 +86,55 @@ class Run:
                     if isinstance(error, ClusterError):
                         raise ClusterError(str(error), self._finish(FAILED, str(error))) \
                             from None
-                    else:
-                        self._finish(FAILED, f"not rendered: {type(error).__name__}: {error}")
+                    self._finish(FAILED, f"not rendered: {type(error).__name__}: {error}")
                 raise
             self.progress.close()
-            return self._finish(FAILED, "")
+            rows = self._finish(FAILED, "")
+            if rows.manifest_error:
+                raise ManifestError(rows.manifest_error, rows)
+            return rows
 
     def _inspect(self, previous: typing.Dict[str, typing.Tuple[ScoreResult, Record]]):
         """Reads every score; settles those that cannot be read and those whose WAV file
         this run would make again the same. Yields (index, size) of the others."""
         for index, job in enumerate(self.jobs):
             if job.refused:
-                self._settle(index, unfinished(job.score, job.wav, FAILED, job.refused))
+                self._settle(index, self._failed(index, job.refused))
                 continue
             try:
                 digest, size = read_score(job.score_path)
             except OSError as error:
-                self._settle(index, unfinished(job.score, job.wav, FAILED, _reason(error)))
+                self._settle(index, self._failed(index, _reason(error)))
                 continue
             self.digests[index], self.sizes[index] = digest, size
             earlier = previous.get(job.relative_wav)
-            if earlier and earlier[1] == Record(digest, self.settings,
-                                                wav_identity(job.wav_path) or ""):
-                row = earlier[0]
-                self.records[index] = earlier[1]
-                self._settle(index, ScoreResult(job.score, job.wav, SKIPPED, row.notes,
-                                                row.samples, _seconds(row.samples), "", ""))
+            record = Record(digest, self.settings, wav_identity(job.wav_path) or "")
+            if earlier and earlier[1] == record:
+                # The figures of what was checked, not what the earlier row says of them.
+                samples = wav_samples(record.wav_identity)
+                self.records[index] = record
+                self._settle(index, ScoreResult(job.score, job.wav, SKIPPED, earlier[0].notes,
+                                                samples, _seconds(samples), "", ""))
             else:
                 yield index, size
 
-    def _render_on_cluster(self, client: ClientSpec, workers: typing.Optional[int],
-                           sizes: typing.List[typing.Tuple[int, int]]) -> None:
-        # Each task makes its WAV files in this hidden folder and the run renames them into
-        # place; the folder goes once the cluster is done, with whatever a lost worker left.
-        staging = tempfile.mkdtemp(prefix=STAGING_PREFIX, dir=self.out_dir)
+    def _render_on(self, renderer, on_cluster: bool,
+                   sizes: typing.List[typing.Tuple[int, int]]) -> None:
+        # Each batch makes its WAV files in this hidden folder, by its absolute path so that
+        # a worker in another folder finds it, and the run renames them into place; the
+        # folder goes once the rendering is done, with whatever a lost worker left.
+        staging = tempfile.mkdtemp(prefix=STAGING_PREFIX, dir=os.path.abspath(self.out_dir))
+        assert self.progress is not None
         try:
-            assert self.progress is not None
-            self.progress.starting(False)
-            with connected(client, workers) as (reached, usable):
-                self.progress.starting(True)
-                threads = sum(reached.nthreads().values())
-                self._render(reached, usable, batches(sizes, threads), staging)
+            self.progress.starting(not on_cluster)
+            with contextlib.ExitStack() as stack:
+                try:
+                    reached = stack.enter_context(renderer)
+                    self.progress.starting(True)
+                    self._render(reached, batches(sizes, reached.threads), staging)
+                finally:
+                    with sigint_ignored():  # the threads or the cluster stopped whole
+                        stack.close()
         finally:
             with sigint_ignored():
                 remove(staging)
@@ -110,20 +145,29 @@ class Run:
         self.progress.advance(row)
         if self.on_result:
             self.on_result(row)
+        if time.monotonic() - self.saved_at >= SAVE_SECONDS:
+            self._save(PENDING, "")
+
+    def _failed(self, index: int, reason: str, worker: str = "") -> ScoreResult:
+        """The row of a score that failed. An earlier WAV file of it, no longer what the
+        score makes, is moved aside to NAME.wav.stale."""
+        job = self.jobs[index]
+        try:
+            if move_aside(job.wav_path):
+                self.stale.append(job.wav + STALE_ENDING)
+        except OSError as error:
+            reason += f"; its earlier {job.wav} not moved aside: {_reason(error)}"
+        return unfinished(job.score, job.wav, FAILED, reason, worker)
 
     def _fail(self, batch: typing.List[int], reason: str) -> None:
-        """Settles every score of `batch` as failed for `reason`."""
         for index in batch:
-            job = self.jobs[index]
-            self._settle(index, unfinished(job.score, job.wav, FAILED, reason))
+            self._settle(index, self._failed(index, reason))
 
-    def _submit(self, client, usable, staging, batch, attempt):
-        items = [(self.jobs[index].score_path,
-                  os.path.join(staging, f"{index}.{attempt}.wav"), self.jobs[index].wav_path)
+    def _submit(self, renderer, staging: str, batch: typing.List[int], attempt: int):
+        items = [(self.jobs[index].score_path, os.path.join(staging, f"{index}.{attempt}.wav"))
                  for index in batch]
-        return client.submit(render_batch, items, self.unit, self.harmonics, pure=False,
-                             workers=usable,
-                             priority=sum(self.sizes[index] for index in batch)), items
+        size = sum(self.sizes[index] for index in batch)
+        return renderer.submit(items, self.unit, self.harmonics, size), items
 
     def _publish(self, index: int, staged: str, worker: str, notes: typing.Optional[int],
                  samples: typing.Optional[int], error: str) -> ScoreResult:
@@ -131,71 +175,86 @@ class Run:
         job = self.jobs[index]
         if not error:
             try:
-                os.makedirs(os.path.dirname(job.wav_path), exist_ok=True)
+                folder = os.path.dirname(job.wav_path)
+                if folder not in self.folders_made:
+                    os.makedirs(folder, exist_ok=True)
+                    self.folders_made.add(folder)
                 os.replace(staged, job.wav_path)
             except OSError as failure:
                 error = f"{job.wav}: {_reason(failure)}"
         if error:
-            return unfinished(job.score, job.wav, FAILED, error, worker)
+            return self._failed(index, error, worker)
         self.records[index] = Record(self.digests[index], self.settings,
                                      wav_identity(job.wav_path) or "")
         return ScoreResult(job.score, job.wav, RENDERED, notes, samples, _seconds(samples),
                            worker, "")
 
-    def _settle_batch(self, future, batch: typing.List[int], items) -> bool:
-        """Settles the rows of a future that is done; False when its worker was lost (the
-        task failed with KilledWorker, or the scheduler cancelled it). A WAV file is renamed
-        into place here, by the run itself, so that none appears that the manifest does not
+    def _render(self, renderer, grouped: typing.List[typing.List[int]], staging: str) -> None:
+        """Renders the batches and settles each score's row. A WAV file is renamed into
+        place here, by the run itself, so that none appears that the manifest does not
         list, whatever tasks still finish after a run was stopped."""
-        if future.status == "finished":
-            worker, outcomes = future.result()
-            for index, (_, staged, _), (notes, samples, error) in zip(batch, items, outcomes):
-                with sigint_held():  # a WAV file in place has its row
-                    self._settle(index, self._publish(index, staged, worker, notes, samples,
-                                                      error))
-            return True
-        if future.status == "error":
-            error = future.exception()
-            if not isinstance(error, _dependencies.distributed.KilledWorker):
-                self._fail(batch, f"{type(error).__name__}: {error}")
-                return True
-        return False
+        futures: typing.Dict[typing.Any, typing.Tuple[int, int, list]] = {}
+        completed = renderer.completed()
 
-    def _render(self, client, usable: typing.Optional[typing.List[str]], grouped: typing.List[typing.List[int]],
-                staging: str) -> None:
-        """Renders the batches and settles each score's row."""
-        futures: typing.Dict[object, typing.Tuple[int, int, list]] = {}
-        scheduler = client.scheduler.address
+        def submit(number: int, attempt: int) -> None:
+            future, items = self._submit(renderer, staging, grouped[number], attempt)
+            futures[future] = number, attempt, items
+            completed.add(future)
+
         try:
-            for number, batch in enumerate(grouped):
-                future, items = self._submit(client, usable, staging, batch, 0)
-                futures[future] = number, 0, items
-            finished = _dependencies.distributed.as_completed(futures)
-            for future in finished:
+            for number in range(len(grouped)):
+                submit(number, 0)
+            for future in completed:
                 number, attempt, items = futures.pop(future)
                 batch = grouped[number]
-                if self._settle_batch(future, batch, items):
-                    continue
-                if scheduler_lost(client):
-                    raise ClusterError(f"lost the scheduler {scheduler}")
-                if attempt < self.retries:
-                    rerun, items = self._submit(client, usable, staging, batch, attempt + 1)
-                    futures[rerun] = number, attempt + 1, items
-                    finished.add(rerun)
+                kind, value = renderer.outcome(future)
+                if kind == "finished":
+                    worker, outcomes = value
+                    for index, (_, staged), outcome in zip(batch, items, outcomes):
+                        with sigint_held():  # a WAV file in place has its row
+                            self._settle(index, self._publish(index, staged, worker, *outcome))
+                elif kind == "error":
+                    self._fail(batch, value)
+                elif renderer.lost() is not None:
+                    raise ClusterError(renderer.lost())
+                elif attempt < self.retries:
+                    submit(number, attempt + 1)
                 else:
                     self._fail(batch, f"its worker was lost (tries: {attempt + 1})")
+        except Exception as error:
+            # However the loss of a scheduler shows (a closed stream, a cancelled future), it
+            # is told as that loss.
+            lost = renderer.lost()
+            if lost is not None and not isinstance(error, ClusterError):
+                raise ClusterError(lost) from None
+            raise
         finally:
-            if futures and not scheduler_lost(client):
-                with sigint_ignored():
-                    client.cancel(list(futures))
+            with sigint_ignored():
+                renderer.cancel(list(futures))
 
-    def _finish(self, status: str, reason: str) -> typing.List[ScoreResult]:
-        """Writes the manifest and returns the rows, each job never settled with `status`
-        and `reason`."""
-        rows = [row or unfinished(job.score, job.wav, status, reason)
+    def _rows(self, status: str, reason: str) -> typing.List[ScoreResult]:
+        return [row or unfinished(job.score, job.wav, status, reason)
                 for job, row in zip(self.jobs, self.rows)]
-        write_manifest(os.path.join(self.out_dir, MANIFEST), zip(rows, self.records))
-        return rows
+
+    def _save(self, status: str, reason: str) -> None:
+        """Writes the manifest, each job not yet settled with `status` and `reason`; a
+        failure is kept to be told once the run ends."""
+        try:
+            write_manifest(self.manifest, zip(self._rows(status, reason), self.records))
+            self.manifest_error = None
+        except OSError as error:
+            self.manifest_error = f"cannot write the manifest {self.manifest}: {_reason(error)}"
+        self.saved_at = time.monotonic()
+
+    def _finish(self, status: str, reason: str) -> Rows:
+        """The run's last manifest, each job never settled with `status` and `reason` (a
+        failed one's earlier WAV file moved aside), and its rows."""
+        for index, row in enumerate(self.rows):
+            if row is None and status == FAILED:
+                self.rows[index] = self._failed(index, reason)
+        self._save(status, reason)
+        return Rows(self._rows(status, reason), self.other_files, self.stale,
+                    self.manifest_error)
 
 
 def _seconds(samples: typing.Optional[int]) -> typing.Optional[float]:
@@ -205,4 +264,3 @@ def _seconds(samples: typing.Optional[int]) -> typing.Optional[float]:
 def _reason(error: OSError) -> str:
     """An OSError's reason without its files, which the row names: "Permission denied"."""
     return error.strerror or str(error)
-

@@ -1,32 +1,49 @@
-"""What runs on a worker: a batch of scores rendered, each into its staged WAV file."""
+"""What renders a batch of scores, on a thread of this process or on a Dask worker: each
+score into its staged WAV file."""
 
+import threading
 import typing
 
 import scoretone
 
 from . import _dependencies
 
-# One score of a batch: its path, the staged WAV file it is rendered into, and its WAV file,
-# which an error names in place of the staged one.
-Item = typing.Tuple[str, str, str]
+# One score of a batch: its path and the staged WAV file it is rendered into.
+Item = typing.Tuple[str, str]
 # What became of it: notes, samples and the library's message, empty unless it failed.
 Outcome = typing.Tuple[typing.Optional[int], typing.Optional[int], str]
 
 
-def render_batch(items: typing.Sequence[Item], unit: float,
-                 harmonics: int) -> typing.Tuple[str, typing.List[Outcome]]:
-    """Renders each score with score2wav on one thread (the worker's threads render other
-    batches). A score that cannot be rendered is a result, not a failure of the task.
-    Returns this worker's address and one outcome per item."""
+def message_of(error: BaseException) -> str:
+    """The library's message with its hint after it, on one line:
+    'Line 1: unknown note "c"; hint: note names are upper case: write C'."""
+    hint = getattr(error, "hint", None) or next(
+        (note[len("hint: "):] for note in getattr(error, "__notes__", ())
+         if note.startswith("hint: ")), None)
+    return f"{error}; hint: {hint}" if hint else str(error)
+
+
+def render_batch(items: typing.Sequence[Item], unit: float, harmonics: int,
+                 stop: typing.Optional[threading.Event] = None) -> typing.List[Outcome]:
+    """Renders each score with score2wav on this thread, one after the other, until `stop`
+    is set. A score that cannot be rendered is an outcome, not a failure of the batch."""
     outcomes: typing.List[Outcome] = []
-    for score, staged, wav in items:
+    for score, staged in items:
+        if stop is not None and stop.is_set():
+            break
         try:
             rendered = scoretone.score2wav(score, staged, unit=unit, harmonics=harmonics,
                                            jobs=1)
         except (ValueError, OSError) as error:
-            outcomes.append((None, None, str(error).replace(staged, wav)))
+            outcomes.append((None, None, message_of(error)))
         except MemoryError as error:  # too large for this worker, not for the rest of the batch
             outcomes.append((None, None, f"MemoryError: {error}"))
         else:
             outcomes.append((rendered.notes, rendered.samples, ""))
-    return _dependencies.distributed.get_worker().address, outcomes
+    return outcomes
+
+
+def render_on_dask_worker(items: typing.Sequence[Item], unit: float,
+                          harmonics: int) -> typing.Tuple[str, typing.List[Outcome]]:
+    """render_batch as a Dask task: this worker's address and the outcomes."""
+    return _dependencies.distributed.get_worker().address, render_batch(items, unit, harmonics)

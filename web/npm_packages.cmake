@@ -1,7 +1,7 @@
-# Installs the browser tests' npm packages with `npm ci` in NPM_DIR, a folder of the build,
-# from WEB_DIR's package.json and package-lock.json, unless NPM_DIR's node_modules was
-# installed since they last changed:
-#   cmake -DNPM=/usr/bin/npm -DWEB_DIR=.../web -DNPM_DIR=.../build/web-tests-npm -P npm_packages.cmake
+# Installs the playground's npm packages (the editor's and the browser tests') with
+# `npm ci` in NPM_DIR, a folder of the build, from WEB_DIR's package.json and
+# package-lock.json, unless NPM_DIR's node_modules was installed since they last changed:
+#   cmake -DNPM=/usr/bin/npm -DWEB_DIR=.../web -DNPM_DIR=.../build/release/web-tests-npm -P npm_packages.cmake
 set(installed ${NPM_DIR}/node_modules/.package-lock.json)
 if(EXISTS ${installed} AND NOT ${WEB_DIR}/package-lock.json IS_NEWER_THAN ${installed}
    AND NOT ${WEB_DIR}/package.json IS_NEWER_THAN ${installed})
