@@ -68,7 +68,7 @@ TEST(SharedRender, DealsTheLongestNotesFirstToTheLeastLoaded) {
         {{1, 8, 1, 1, 1, 1, 1, 1, 1}, 2, {8, 8}},  // by samples, not by notes
         {{2, 1, 3, 2}, 2, {4, 4}},
         {{1, 2, 3}, 8, {1, 2, 3}},                 // never a share without a note
-        {{}, 4, {0}},
+        {{}, 4, {0}},                              // one share, empty, for an empty score
     };
     const scoretone::RenderSettings settings{0.5f, 1};
     for (const Deal& deal : deals) {
