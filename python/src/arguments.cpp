@@ -127,7 +127,7 @@ scoretone::Settings render_settings(const py::handle& unit, const py::handle& ha
 
 unsigned jobs_of(const py::handle& jobs) {
     if (jobs.is_none()) {
-        return scoretone::default_jobs();
+        return 0;  // the library's default, one per core
     }
     const Integer count = integer_of("jobs", jobs);
     return scoretone::checked_jobs(count.value, count.text);

@@ -41,6 +41,6 @@ int partials_of(const py::handle& harmonics);
 
 // The settings of render_score, refused as the command line of score2wav refuses them.
 scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics);
-unsigned jobs_of(const py::handle& jobs);  // None for one per core
+unsigned jobs_of(const py::handle& jobs);  // None: 0, the library's one per core
 
 }  // namespace scoretone_python

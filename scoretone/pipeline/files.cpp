@@ -70,7 +70,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
     const Settings checked = checked_settings(settings);
     refuse_own_score_as_output(score_path, wav_path);
     const ScoreSource source = source_of(score_path);
-    const Plan plan = prepare(source.read(), checked);
+    const Plan plan = prepare_checked(source.read(), checked);
     tell_checked(plan, hooks);
     Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {

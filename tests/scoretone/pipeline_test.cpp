@@ -19,8 +19,11 @@ TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
     const Case cases[] = {
         {{0.25f, 8, 0}, ""},
         {{0.25f, 8, 1}, ""},
-        {{0.0f, 8, 1}, "unit must be"},
-        {{0.25f, 0, 1}, "harmonics must be"},
+        // A program's values quoted as it would write them.
+        {{0.0f, 8, 1}, "unit must be finite seconds above 0, got 0"},
+        {{-1.0f, 8, 1}, "unit must be finite seconds above 0, got -1"},
+        {{-0.1f, 8, 1}, "unit must be finite seconds above 0, got -0.1"},
+        {{0.25f, 0, 1}, "harmonics must be an integer from 1 to 1000, got 0"},
         {{0.25f, 8, scoretone::max_jobs + 1}, "jobs must be"},
     };
     for (const Case& c : cases) {

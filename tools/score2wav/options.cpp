@@ -100,9 +100,7 @@ std::string full_name(const std::string& name, const std::string& argument) {
 // are found wherever they stand; the first problem is kept and thrown at the end.
 class Parser {
 public:
-    explicit Parser(const std::vector<std::string>& args) : args_(args) {
-        options_.settings.jobs = scoretone::default_jobs();
-    }
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
     Options parse() {
         bool options_ended = false;

@@ -16,7 +16,7 @@ struct Options {
     Action action = Action::convert;
     std::string score_path;   // "-" reads standard input
     std::string output_path;  // "-" writes standard output
-    scoretone::Settings settings;  // its jobs start as default_jobs()
+    scoretone::Settings settings;  // jobs 0 until given: the library's one per core
     bool quiet = false;      // nothing printed on success
     bool progress = false;   // the progress line even when standard error is no terminal
 };

@@ -10,6 +10,7 @@ from .cluster import ClientSpec
 from .planning import PathText, plan_corpus
 from .results import CorpusError, Rows
 from .run import OnResult, Run
+from .score_files import SCORE_PATTERNS
 from .worker import message_of
 
 
@@ -52,7 +53,8 @@ def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: fl
         raise CorpusError(f"retries must be 0 or more, got {retries}")
     plan = plan_corpus(scores, out_dir)
     for folder in plan.empty_folders:
-        logging.getLogger("scoretone.corpus").warning("%s: no *.txt below this folder", folder)
+        logging.getLogger("scoretone.corpus").warning("%s: no %s below this folder", folder,
+                                                      SCORE_PATTERNS)
     run = Run(plan, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
               retries, on_result)
     return run.execute(client, workers, dask, force, progress)

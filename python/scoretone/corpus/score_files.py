@@ -6,6 +6,10 @@ import os
 SCORE_ENDINGS = (".txt",)
 
 
+# How a message names the scores below a folder: "*.txt".
+SCORE_PATTERNS = " or ".join("*" + ending for ending in SCORE_ENDINGS)
+
+
 def is_score(name: str) -> bool:
     """Whether a file found below a folder is a score: "a.txt", "UP.TXT"."""
     return name.lower().endswith(SCORE_ENDINGS)

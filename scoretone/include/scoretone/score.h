@@ -15,6 +15,9 @@
 
 namespace scoretone {
 
+// The twelve pitch classes, C = 0 to B = 11 (Cs is C#), shared with the two libraries.
+using Note = ::Note;
+
 // The values a score's lists hold.
 constexpr int pitch_classes = 12;  // notes 0 (C) to 11 (B)
 constexpr int min_height = 0;
