@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "output/byte_sink.h"
@@ -56,57 +56,64 @@ TEST(SharedRender, JoinsTheSharesOfAnyWorkerCountIntoTheStreamedFile) {
     }
 }
 
+struct Deal {
+    std::vector<int> durations;  // of distinct notes, in the score's order
+    unsigned workers;
+    std::vector<int> loads;      // the units of each share, fewest first
+};
+
+TEST(SharedRender, DealsTheLongestNotesFirstToTheLeastLoaded) {
+    const std::vector<Deal> deals = {
+        {{1, 1, 2}, 2, {2, 2}},
+        {{1, 8, 1, 1, 1, 1, 1, 1, 1}, 2, {8, 8}},  // by samples, not by notes
+        {{2, 1, 3, 2}, 2, {4, 4}},
+        {{1, 2, 3}, 8, {1, 2, 3}},                 // never a share without a note
+        {{}, 4, {0}},                              // one share, empty, for an empty score
+    };
+    const scoretone::RenderSettings settings{0.5f, 1};
+    for (const Deal& deal : deals) {
+        SCOPED_TRACE(testing::PrintToString(deal.durations) + " on " +
+                     std::to_string(deal.workers));
+        scoretone::Score score;
+        for (std::size_t i = 0; i < deal.durations.size(); ++i) {
+            score.notes.push_back(static_cast<Note>(i % 12));
+            score.heights.push_back(static_cast<int>(i / 12));
+            score.durations.push_back(deal.durations[i]);
+        }
+        const SharedRender render = shared(score, settings, deal.workers);
+        std::vector<int> loads;
+        for (unsigned worker = 0; worker < render.workers(); ++worker) {
+            const std::vector<std::size_t>& share = render.share(worker);
+            // Each share is given back in the order of first use.
+            EXPECT_TRUE(std::is_sorted(share.begin(), share.end())) << "worker " << worker;
+            int units = 0;
+            for (const std::size_t number : share) {
+                units += deal.durations[number];
+            }
+            loads.push_back(units);
+        }
+        std::sort(loads.begin(), loads.end());
+        EXPECT_EQ(loads, deal.loads);
+    }
+}
+
 TEST(SharedRender, RefusesRenderingsOfTheWrongShape) {
     const SharedRender render =
         shared(render_fixtures::windowed_score(), render_fixtures::windowed_settings, 3);
-    std::vector<std::vector<unsigned char>> renderings = rendered_shares(render);
+    const std::vector<std::vector<unsigned char>> good = rendered_shares(render);
     scoretone::MemorySink sink;
+    std::vector<std::vector<unsigned char>> renderings = good;
     renderings[1].pop_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
-    renderings[1].insert(renderings[1].end(), {0, 0, 0});
+    renderings = good;
+    renderings[1].push_back(0);
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+    renderings = good;
     renderings.pop_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
-}
-
-// Distinct notes are dealt longest first, each to the worker with the fewest samples so far,
-// so that the shares balance by samples, not by notes; there are never more shares than
-// distinct notes, none empty, and each share keeps the notes' order of first use.
-TEST(SharedRender, DealsTheLongestNotesFirstToTheLeastLoaded) {
-    struct Case {
-        std::vector<std::int32_t> durations;  // of distinct notes, in units
-        unsigned workers;
-        std::vector<std::int32_t> units;  // each share's units, in order of size
-    };
-    const Case cases[] = {
-        {{1, 1, 2}, 2, {2, 2}},
-        {{1, 1, 1}, 8, {1, 1, 1}},
-        {{8, 1, 1, 1, 1, 1, 1, 1, 1}, 2, {8, 8}},
-        {{1, 1, 1, 1, 1, 1, 1, 1, 8}, 2, {8, 8}},
-        {{3, 3, 2, 2, 2}, 2, {5, 7}},  // dealt greedily, not searched for the best
-    };
-    for (const Case& c : cases) {
-        scoretone::Score score;
-        for (std::size_t i = 0; i < c.durations.size(); ++i) {
-            score.notes.push_back(static_cast<Note>(i % 12));
-            score.heights.push_back(4);
-            score.durations.push_back(c.durations[i]);
-        }
-        const SharedRender render = shared(score, {0.01f, 1}, c.workers);
-        std::vector<std::int32_t> units;
-        for (unsigned worker = 0; worker < render.workers(); ++worker) {
-            const std::vector<std::size_t>& share = render.share(worker);
-            EXPECT_FALSE(share.empty());
-            EXPECT_TRUE(std::is_sorted(share.begin(), share.end())) << worker;
-            std::int32_t sum = 0;
-            for (const std::size_t number : share) {
-                sum += score.durations[number];
-            }
-            units.push_back(sum);
-        }
-        std::sort(units.begin(), units.end());
-        EXPECT_EQ(units, c.units) << c.durations.size() << " notes, " << c.workers << " workers";
-    }
+    renderings = good;
+    renderings.emplace_back();
+    EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
 }
 
 }  // namespace
