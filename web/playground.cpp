@@ -128,7 +128,7 @@ val guarded(Work work) {
 }
 
 // Reads the settings and the score, checks them, and deals the distinct notes out to up to
-// `workers` workers. Gives {distinct, samples, shares: [{notes, heights, seconds,
+// `workers` workers. Gives {distinct, samples, wavSize, shares: [{notes, heights, seconds,
 // harmonics}]}, a share per worker used, or a failure.
 val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
@@ -163,6 +163,7 @@ val plan_render(const std::string& score_text, const std::string& unit,
         val result = val::object();
         result.set("distinct", static_cast<double>(shared.distinct_count()));
         result.set("samples", static_cast<double>(shared.samples()));
+        result.set("wavSize", static_cast<double>(planned->plan.wav_size()));
         result.set("shares", shares);
         return result;
     });
