@@ -8,6 +8,8 @@ import sys
 import time
 import typing
 
+import scoretone
+
 from . import _dependencies
 from .progress import write_line
 from .render import check_settings, render_corpus
@@ -62,8 +64,10 @@ def _parser() -> argparse.ArgumentParser:
                         help="score files and folders; a folder stands for every *.txt "
                              "below it, in any case")
     parser.add_argument("out_dir", metavar="OUT_DIR", help="the folder for the WAV files")
-    parser.add_argument("--unit", default="0.25", help="seconds per duration unit")
-    parser.add_argument("--harmonics", default="8", help="partials of every note")
+    parser.add_argument("--unit", default=scoretone.DEFAULT_SETTINGS.unit,
+                        help="seconds per duration unit (default %(default)s)")
+    parser.add_argument("--harmonics", default=scoretone.DEFAULT_SETTINGS.harmonics,
+                        help="partials of every note (default %(default)s)")
     parser.add_argument("--workers", type=_count(1),
                         help="threads that render on this machine (default: one per core)")
     parser.add_argument("--scheduler", metavar="ADDRESS",

@@ -24,8 +24,10 @@ def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, 
         raise CorpusError(message_of(error)) from None
 
 
-def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText, unit: float = 0.25,
-                  harmonics: int = 8, client: ClientSpec = None, *,
+def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
+                  unit: float = scoretone.DEFAULT_SETTINGS.unit,
+                  harmonics: int = scoretone.DEFAULT_SETTINGS.harmonics,
+                  client: ClientSpec = None, *,
                   workers: typing.Optional[int] = None, dask: bool = False, retries: int = 2,
                   force: bool = False, progress: bool = False,
                   on_result: OnResult = None) -> Rows:
