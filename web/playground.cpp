@@ -87,7 +87,7 @@ val warnings_of(const scoretone::Score& score) {
     for (const scoretone::Warning& warning : score.warnings) {
         val entry = val::object();
         entry.set("line", warning.line);
-        entry.set("message", scoretone::printable(scoretone::warning_message(warning)));
+        entry.set("message", scoretone::printable(warning, score.source));
         warnings.call<void>("push", entry);
     }
     return warnings;

@@ -6,8 +6,7 @@ namespace score2wav {
 
 void print_warnings(const std::string& score_name, const std::vector<scoretone::Warning>& warnings) {
     for (const scoretone::Warning& warning : warnings) {
-        std::cerr << "score2wav: warning: " << scoretone::printable(score_name + ": ")
-                  << scoretone::printable(scoretone::warning_message(warning)) << '\n';
+        std::cerr << "score2wav: warning: " << scoretone::printable(warning, score_name) << '\n';
     }
 }
 
