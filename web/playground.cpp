@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <locale>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <emscripten/bind.h>
@@ -91,6 +93,23 @@ val warnings_of(const scoretone::Score& score) {
         warnings.call<void>("push", entry);
     }
     return warnings;
+}
+
+// The MIDI file of the plan's score at its unit, or null where a MIDI file cannot hold it
+// (a unit without a MIDI tempo, a note longer than a delta time): the sound is offered all
+// the same.
+val midi_of(const scoretone::Plan& plan) {
+    std::vector<unsigned char> bytes;
+    try {
+        scoretone::write_midi(plan.score(), plan.settings(), [&](const char* data, std::size_t size) {
+            bytes.insert(bytes.end(), data, data + size);
+        });
+    } catch (const scoretone::SettingError&) {
+        return val::null();
+    } catch (const scoretone::ScoreError&) {
+        return val::null();
+    }
+    return to_js(bytes);
 }
 
 // A failure as the page shows it: the message made printable, with `line` for a line of
@@ -209,8 +228,9 @@ std::vector<unsigned char> joined_bytes(const val& pieces) {
 }
 
 // The WAV file of the render planned, from every share's samples in the order of the
-// shares, each share as the Uint8Arrays of its notes in order: {wav, samples, summary, score, warnings} (score as score_of gives it, warnings
-// as warnings_of), or a failure.
+// shares, each share as the Uint8Arrays of its notes in order: {wav, samples, summary,
+// score, warnings, midi} (score as score_of gives it, warnings as warnings_of, midi as
+// midi_of), or a failure.
 val join_render(val renderings) {
     return guarded([&] {
         const std::unique_ptr<Planned> render = std::move(planned);
@@ -231,6 +251,47 @@ val join_render(val renderings) {
         result.set("summary", scoretone::summary_text(plan.score().notes.size(), plan.samples()));
         result.set("score", score_of(plan));
         result.set("warnings", warnings_of(plan.score()));
+        result.set("midi", midi_of(plan));
+        return result;
+    });
+}
+
+// The unit as the unit field shows it: the shortest text that reads back to the same float,
+// without the locale.
+std::string unit_text(float unit) {
+    for (int digits = 1;; ++digits) {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text.precision(digits);
+        text << unit;
+        std::istringstream back(text.str());
+        back.imbue(std::locale::classic());
+        float read = 0;
+        back >> read;
+        if (read == unit || digits == 9) {
+            return text.str();
+        }
+    }
+}
+
+// The score text of the MIDI file in `bytes` (a Uint8Array), with the unit read from it and
+// what the reader changed: {text, unit, warnings: [{line: 0, message}]}, or a failure.
+val read_midi_file(val bytes) {
+    return guarded([&] {
+        const auto data = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+        const scoretone::MidiScore read = scoretone::parse_midi(
+            std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        val warnings = val::array();
+        for (const std::string& warning : read.warnings) {
+            val entry = val::object();
+            entry.set("line", 0);
+            entry.set("message", scoretone::printable(warning));
+            warnings.call<void>("push", entry);
+        }
+        val result = val::object();
+        result.set("text", scoretone::score_text(read.score));
+        result.set("unit", unit_text(read.unit));
+        result.set("warnings", warnings);
         return result;
     });
 }
@@ -255,4 +316,5 @@ EMSCRIPTEN_BINDINGS(playground) {
     emscripten::function("renderShare", &render_share);
     emscripten::function("joinRender", &join_render);
     emscripten::function("defaultSettings", &default_settings);
+    emscripten::function("readMidi", &read_midi_file);
 }

@@ -1,7 +1,7 @@
 """Scores to sound, from Python and NumPy.
 
-Reads plain-text scores with the staffreader library and renders them with the tonewright
-library, bit for bit as the C++ libraries and score2wav do, with score2wav's checks and
+Reads plain-text scores with the staffreader library, and MIDI files, and renders them with
+the tonewright library, bit for bit as the C++ libraries and score2wav do, with score2wav's checks and
 messages; samples are float32 NumPy arrays that own the libraries' own buffers, and WAV
 files come back into NumPy with load_audio. Every call into the libraries releases the GIL,
 and Ctrl-C stops a long render.
@@ -27,10 +27,13 @@ try:
         __version__,
         check_settings,
         create_note,
+        note_spans,
         parse_music_file,
         parse_score_text,
+        read_midi,
         render_score,
         score2wav,
+        write_midi,
     )
 except ImportError:
     raise _interpreter.cannot_load()
@@ -57,9 +60,12 @@ __all__ = [
     "create_note",
     "load_audio",
     "mix",
+    "note_spans",
     "parse_music_file",
     "parse_score_text",
+    "read_midi",
     "render_score",
     "save_audio",
     "score2wav",
+    "write_midi",
 ]

@@ -34,27 +34,41 @@ class Score(_Fields):
     and parse_score_text read it; Score(notes, heights, durations) takes any three integer
     sequences. `lines` holds each note's line (an int32 array) and `path` the score file's
     path (a str) when the reader read it, so that render_score and score2wav name them in
-    their errors as they would for the file; both are None for a Score built by hand.
+    their errors as they would for the file; both are None for a Score built by hand. A
+    Score that read_midi read has no lines (an empty array) and its `unit`, the seconds per
+    duration unit read from the file; `unit` is None for any other.
     """
 
     __module__ = "scoretone"  # where users and pickle find it
     lines: typing.Optional[_Int32s] = None
     path: typing.Optional[str] = None
+    unit: typing.Optional[float] = None
 
     def __new__(cls, notes: npt.ArrayLike, heights: npt.ArrayLike, durations: npt.ArrayLike, *,
                 lines: typing.Optional[npt.ArrayLike] = None,
-                path: typing.Optional[str] = None) -> "Score":
+                path: typing.Optional[str] = None,
+                unit: typing.Optional[float] = None) -> "Score":
         score = super().__new__(cls, *(_int32_entries(name, values) for name, values in
                                        zip(cls._fields, (notes, heights, durations))))
         score.lines = None if lines is None else _int32_entries("lines", lines)
         score.path = path
+        score.unit = unit
         return score
 
     def _replace(self, **fields: npt.ArrayLike) -> "Score":
-        """As a named tuple's, keeping the lines and path."""
+        """As a named tuple's, keeping the lines, path and unit."""
         values: typing.List[npt.ArrayLike] = [fields.pop(name, value)
                                               for name, value in zip(self._fields, self)]
-        return type(self)(*values, lines=self.lines, path=self.path, **fields)
+        return type(self)(*values, lines=self.lines, path=self.path, unit=self.unit, **fields)
+
+    def to_text(self) -> str:
+        """The score as score text: a line "NAME HEIGHT DURATION" for each note, names with
+        sharps ("C# 4 2"), each line ended by a line feed. parse_score_text reads it back to
+        the same notes, heights and durations. ValueError for an entry that a score cannot
+        hold."""
+        from ._scoretone import _score_text
+
+        return _score_text(self)
 
     def play(self, unit: typing.Optional[float] = None, harmonics: typing.Optional[int] = None,
              jobs: typing.Optional[int] = None) -> "Audio":

@@ -8,6 +8,7 @@ namespace py = pybind11;
 
 // Each adds its part of the package to the module `m`.
 void bind_errors(py::module_& m);
+void bind_midi(py::module_& m);
 void bind_notes(py::module_& m);
 void bind_scores(py::module_& m);
 void bind_settings(py::module_& m);

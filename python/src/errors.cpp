@@ -73,6 +73,12 @@ void translate(std::exception_ptr thrown) {
     }
 }
 
+// Raises when the warnings filter makes an error of it.
+void warn_one(const std::string& message, const py::object& line, const std::string& source) {
+    py::module_::import("warnings")
+        .attr("warn")(py::handle(score_warning)(text_of(message), line, path_or_none(source)));
+}
+
 PyObject* error_type(const py::module_& errors, const char* name) {
     return py::object(errors.attr(name)).release().ptr();
 }
@@ -94,14 +100,14 @@ void raise(PyObject* type, const std::string& message) {
 }
 
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
-    if (warnings.empty()) {
-        return;
-    }
-    const py::object warn = py::module_::import("warnings").attr("warn");
     for (const scoretone::Warning& warning : warnings) {
-        // Raises when the warnings filter makes an error of it.
-        warn(py::handle(score_warning)(text_of(scoretone::warning_message(warning)),
-                                       warning.line, path_or_none(source)));
+        warn_one(scoretone::warning_message(warning), py::int_(warning.line), source);
+    }
+}
+
+void warn_of(const std::vector<std::string>& warnings, const std::string& source) {
+    for (const std::string& warning : warnings) {
+        warn_one(warning, py::none(), source);
     }
 }
 

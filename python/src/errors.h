@@ -20,5 +20,7 @@ pybind11::object text_of(const std::string& text);
 // Issues a scoretone.ScoreWarning for each warning of the score `source` (a path, or ""
 // for a text); needs the GIL.
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source);
+// The same for warnings already worded, which name no line (the MIDI reader's).
+void warn_of(const std::vector<std::string>& warnings, const std::string& source);
 
 }  // namespace scoretone_python

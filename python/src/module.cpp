@@ -19,6 +19,7 @@ PYBIND11_MODULE(_scoretone, m) {
     scoretone_python::bind_errors(m);
     scoretone_python::bind_notes(m);
     scoretone_python::bind_scores(m);
+    scoretone_python::bind_midi(m);
     scoretone_python::bind_settings(m);
     scoretone_python::bind_sound(m);
 }

@@ -13,6 +13,14 @@ ScoreArgument::ScoreArgument(const py::handle& score) {
     }
 }
 
+scoretone::Score ScoreArgument::read() const {
+    if (path_) {
+        return scoretone::read_score(*path_);
+    }
+    scoretone::check_score(score_);
+    return score_;
+}
+
 scoretone::Plan ScoreArgument::plan(const scoretone::Settings& settings) const {
     return path_ ? scoretone::prepare_file(*path_, settings) : scoretone::prepare(score_, settings);
 }

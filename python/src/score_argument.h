@@ -20,6 +20,8 @@ public:
     // The library's plan of the score under `settings`: read if it is a file, and checked
     // as score2wav checks a score before anything renders.
     scoretone::Plan plan(const scoretone::Settings& settings) const;
+    // The score itself: read if it is a file, checked as the reader checks a file if not.
+    scoretone::Score read() const;
 
     // The path of a score file; none for a Score.
     const std::optional<std::string>& path() const { return path_; }

@@ -87,6 +87,10 @@ void bind_score_tuple(py::module_& m) {
         "The entries of `sequence`, the list `list` of a Score, as an int32 array, each refused "
         "by its list and index when it is no integer that an int32 holds.",
         py::arg("list"), py::arg("sequence"));
+    define(
+        m, "_score_text",
+        [](const py::handle& score) { return scoretone::score_text(score_of_tuple(score)); },
+        "The score text of the Score `score`, as Score.to_text gives it.", py::arg("score"));
 }
 
 py::object score_tuple(scoretone::Score&& score) {

@@ -89,27 +89,37 @@ py::object rendered_tuple() {
 }
 
 // A score file goes through the library's score2wav, so that it is read, checked and
-// written as the program does; a Score, which no file holds, through its plan.
+// written as the program does; a Score, which no file holds, through its plan. A unit of
+// None renders a MIDI file at its own unit, any other score at the default.
 py::object score2wav_of(const py::object& rendered_type, const py::handle& score,
                         const py::handle& wav_path, const py::handle& unit,
-                        const py::handle& harmonics, const py::handle& jobs) {
-    scoretone::Settings settings = render_settings(unit, harmonics);
+                        const py::handle& harmonics, const py::handle& jobs,
+                        const py::handle& labels) {
+    scoretone::Formats formats;
+    formats.unit_from_midi = unit.is_none();
+    scoretone::Settings settings = render_settings(
+        formats.unit_from_midi ? py::float_(scoretone::Settings{}.unit) : unit, harmonics);
     settings.jobs = jobs_of(jobs);
     const ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
+    if (!labels.is_none()) {
+        formats.labels_path = path_of(labels, "labels");
+    }
     if (input.path()) {
         scoretone::Conversion done;
         {
             const py::gil_scoped_release unlocked;
             done = run_abandonably<scoretone::Conversion>(
-                [path = *input.path(), output, settings](const std::function<void()>& stop_point) {
+                [path = *input.path(), output, settings,
+                 formats](const std::function<void()>& stop_point) {
                     scoretone::Hooks hooks;
                     hooks.interruption_point = stop_point;
-                    return scoretone::score2wav(path, output, settings, hooks);
+                    return scoretone::score2wav(path, output, settings, hooks, {}, formats);
                 },
                 signal_check());
         }
         warn_of(done.warnings, done.score_name);
+        warn_of(done.midi_warnings, done.score_name);
         return rendered_type(done.notes, done.samples);
     }
     std::optional<scoretone::Plan> plan;
@@ -117,10 +127,14 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
         const py::gil_scoped_release unlocked;
         plan = input.plan(settings);
         run_abandonably<bool>(
-            [planned = *plan, output](const std::function<void()>& stop_point) {
+            [planned = *plan, output, settings,
+             labels = formats.labels_path](const std::function<void()>& stop_point) {
                 scoretone::Hooks hooks;
                 hooks.interruption_point = stop_point;
                 planned.write_wav(output, hooks);
+                if (!labels.empty()) {
+                    scoretone::write_labels(planned.score(), settings, labels);
+                }
                 return true;
             },
             signal_check());
@@ -162,17 +176,22 @@ sound must fit in a WAV file (ValueError). Returns the float32 samples of the wh
     define(
         m, "score2wav",
         [rendered](const py::handle& score, const py::handle& wav_path, const py::handle& unit,
-                   const py::handle& harmonics, const py::handle& jobs) {
-            return score2wav_of(rendered, score, wav_path, unit, harmonics, jobs);
+                   const py::handle& harmonics, const py::handle& jobs,
+                   const py::handle& labels) {
+            return score2wav_of(rendered, score, wav_path, unit, harmonics, jobs, labels);
         },
         R"(Writes the WAV file of `score`, the path of a score file or a Score, to `wav_path`
 (str, bytes or os.PathLike) as the score2wav program does, to the very same bytes, with the
 same checks as render_score before anything is written. The file is written as the notes
 render, on `jobs` threads, without the whole sound in memory, and an existing file is
-replaced only once the new one is complete. Returns Rendered(notes, samples). ScoreError,
-ValueError or FileError (an OSError) as render_score and save_audio raise them.)",
+replaced only once the new one is complete. A score file ending in .mid or .midi is read
+as a MIDI file, at its own unit where `unit` is None (any other score at the default).
+`labels`, a path, gets the CSV file of every note's sample span in the WAV file, as
+score2wav --labels writes it. Returns Rendered(notes, samples). ScoreError, ValueError or
+FileError (an OSError) as render_score and save_audio raise them.)",
         py::arg("score"), py::arg("wav_path"), py::arg("unit") = defaults.unit,
-        py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none());
+        py::arg("harmonics") = defaults.harmonics, py::arg("jobs") = py::none(),
+        py::arg("labels") = py::none());
 }
 
 }  // namespace scoretone_python

@@ -45,6 +45,21 @@ ScoreSource ScoreSource::open(const std::string& path) {
     return ScoreSource(path, std::nullopt, std::move(bytes));
 }
 
+std::string ScoreSource::bytes() const {
+    if (!path_) {
+        return bytes_;
+    }
+    const Descriptor file(::open(path_->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        throw FileError(FileError::Action::open, *path_, errno);
+    }
+    std::string bytes;
+    if (!read_all(file.get(), bytes)) {
+        throw FileError(FileError::Action::read, *path_, errno);
+    }
+    return bytes;
+}
+
 ScoreSource ScoreSource::standard_input() {
     std::string bytes;
     // A closed standard input fails the first read with EBADF.

@@ -36,6 +36,10 @@ public:
     // to quote.
     Score read() const;
 
+    // The source's bytes as they are, for a score that is no score text. A file that
+    // cannot be opened or read is a FileError.
+    std::string bytes() const;
+
 private:
     ScoreSource(std::string name, std::optional<std::string> path, std::string bytes);
 

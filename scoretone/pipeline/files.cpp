@@ -1,17 +1,27 @@
 // The public functions of the library that write files: a WAV file replaced only once
-// complete, and a tool's whole conversion.
+// complete, MIDI files, score text and labels, and a tool's whole conversion.
 
 #include <scoretone/process.h>
 
 #include <iterator>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "formats/labels_csv.h"
+#include "formats/midi_writer.h"
+#include "formats/note_spans.h"
+#include "formats/score_text.h"
 #include "output/destination.h"
 #include "output/output_file.h"
 #include "output/wav_output.h"
 #include "pipeline/own_score.h"
+#include "pipeline/midi_input.h"
 #include "pipeline/plan_work.h"
+#include "rules/checks.h"
+#include "rules/score_length.h"
 #include "vocabulary/ending_signals.h"
 
 namespace scoretone {
@@ -22,6 +32,34 @@ void stream_to_destination(const Plan& plan, Destination& destination, const Hoo
     FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
     stream_plan(plan, sink, hooks);
     destination.commit();
+}
+
+template <class Bytes>
+void write_to(Destination& destination, const Bytes& bytes, const Hooks& hooks) {
+    FileSink sink(destination.descriptor(), destination.name(), hooks.interruption_point);
+    const ByteRun run{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    sink.write(&run, 1);
+    destination.commit();
+}
+
+// `bytes` as the file at `path` ("-" or a name of standard output: standard output).
+template <class Bytes>
+void write_file(const std::string& path, const Bytes& bytes, const Hooks& hooks,
+                const TemporaryFiles& temporary_files) {
+    Destination destination(path, temporary_files, hooks.interruption_point);
+    write_to(destination, bytes, hooks);
+}
+
+std::vector<unsigned char> text_bytes(const Score& score) {
+    const std::string text = text_of(score);
+    return {text.begin(), text.end()};
+}
+
+// The labels file of the plan's score, each note as long as the plan renders it.
+std::string labels_of(const Plan& plan) {
+    return labels_of(spans_of(plan.score(), [&plan](std::size_t note) {
+        return plan.note_samples(note);
+    }));
 }
 
 }  // namespace
@@ -64,13 +102,66 @@ std::string standard_output_refusal(const std::string& wav_path) {
     return is_standard_output(wav_path) ? standard_output_refusal() : "";
 }
 
+MidiScore read_midi(const std::string& path, const MidiReading& reading) {
+    const ScoreSource source = source_of(path);
+    return read_midi_bytes(source.bytes(), reading, source.name());
+}
+
+void write_midi(const Score& score, const Settings& settings, const std::string& path) {
+    check_score(score);
+    write_file(path, midi_bytes(score, checked_settings(settings).unit), {}, {});
+}
+
+void write_labels(const Score& score, const Settings& settings, const std::string& path) {
+    write_file(path, labels_of(plan_of_borrowed(score, settings)), {}, {});
+}
+
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks,
-                     const TemporaryFiles& temporary_files) {
-    const Settings checked = checked_settings(settings);
+                     const TemporaryFiles& temporary_files, const Formats& formats) {
+    Settings checked = checked_settings(settings);
+    const Format from = formats.from.value_or(score_format_of(score_path));
+    const Format to = formats.to.value_or(output_format_of(wav_path));
+    if (from == Format::wav) {
+        throw std::invalid_argument("a score is score text or a MIDI file, not a WAV file");
+    }
+    if (!formats.labels_path.empty() && to != Format::wav) {
+        throw std::invalid_argument("labels are written beside a WAV file only");
+    }
     refuse_own_score_as_output(score_path, wav_path);
+    if (!formats.labels_path.empty()) {
+        refuse_own_score_as_output(score_path, formats.labels_path);
+    }
     const ScoreSource source = source_of(score_path);
-    const Plan plan = prepare_checked(source.read(), checked);
+    Score score;
+    std::vector<std::string> midi_warnings;
+    if (from == Format::midi) {
+        MidiScore read = read_midi_bytes(source.bytes(), formats.midi, source.name());
+        score = std::move(read.score);
+        midi_warnings = std::move(read.warnings);
+        if (formats.unit_from_midi) {
+            checked.unit = checked_unit(read.unit, std::to_string(read.unit));
+        }
+    } else {
+        score = source.read();
+    }
+    if (to != Format::wav) {
+        // A MIDI file and score text hold any score: no note needs samples.
+        check_score(score);
+        const std::uint64_t samples = score_length(score, {checked.unit, checked.harmonics});
+        if (hooks.checked) {
+            hooks.checked(score.notes.size(), samples);
+        }
+        Destination destination(wav_path, temporary_files, hooks.interruption_point);
+        if (to == Format::midi) {
+            write_to(destination, midi_bytes(score, checked.unit), hooks);
+        } else {
+            write_to(destination, text_bytes(score), hooks);
+        }
+        return {score.notes.size(), samples, destination.is_standard_output(),
+                destination.name(), source.name(), score.warnings, midi_warnings};
+    }
+    const Plan plan = prepare_checked(std::move(score), checked);
     tell_checked(plan, hooks);
     Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {
@@ -78,8 +169,12 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(plan.samples(), stream_memory(plan));
     }
+    if (!formats.labels_path.empty()) {
+        write_file(formats.labels_path, labels_of(plan), hooks, temporary_files);
+    }
     return {plan.score().notes.size(), plan.samples(), destination.is_standard_output(),
-            destination.name(),          source.name(),  plan.score().warnings};
+            destination.name(),          source.name(),  plan.score().warnings,
+            midi_warnings};
 }
 
 }  // namespace scoretone

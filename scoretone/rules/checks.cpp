@@ -42,8 +42,12 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 }  // namespace
 
 void refuse_note_without_length(const Score& score, std::size_t index) {
-    const std::string reason =
-        "duration " + std::to_string(score.durations[index]) + " gives no valid sample count";
+    refuse_duration(score, index,
+                    "duration " + std::to_string(score.durations[index]) +
+                        " gives no valid sample count");
+}
+
+void refuse_duration(const Score& score, std::size_t index, const std::string& reason) {
     if (index < score.lines.size()) {
         const auto line = static_cast<std::size_t>(score.lines[index]);
         throw ScoreError(line_prefix(line) + reason, score.source, line);

@@ -15,6 +15,11 @@ namespace scoretone {
 // index: "durations[3]: ...").
 [[noreturn]] void refuse_note_without_length(const Score& score, std::size_t index);
 
+// Throws the ScoreError of note `index` of `score` whose duration `reason` refuses, named
+// so: "Line 3: REASON", or "durations[3]: REASON" for a score without lines.
+[[noreturn]] void refuse_duration(const Score& score, std::size_t index,
+                                  const std::string& reason);
+
 // Throws TooLong, with the length and the limit, for a sound longer than a WAV file holds
 // (max_wav_samples).
 void check_wav_length(std::uint64_t samples);

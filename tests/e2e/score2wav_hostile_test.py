@@ -243,7 +243,7 @@ class OwnScore(Workspace):
                                  score_text.encode())
         # A score from standard input goes where it is told, over the file it came from too.
         with open(os.path.join(self.folder, "song.txt"), "rb") as score:
-            result = run("-", "song.txt", "--quiet", stdin=score, cwd=self.folder)
+            result = run("-", "song.txt", "--to", "wav", "--quiet", stdin=score, cwd=self.folder)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
         self.assertEqual(read_bytes(os.path.join(self.folder, "song.txt"))[:4], b"RIFF")
 

@@ -749,9 +749,28 @@ def test_a_folder_without_scores_is_named(tmp_path):
     run = run_corpus(tmp_path / "empty", tmp_path / "out")
     stdout, stderr = run.communicate()
     assert run.returncode == 0
-    assert own_lines(stderr) == [f"scoretone.corpus: {tmp_path / 'empty'}: no *.txt below this "
-                                 "folder"]
+    assert own_lines(stderr) == [f"scoretone.corpus: {tmp_path / 'empty'}: no *.txt or *.mid or "
+                                 "*.midi below this folder"]
     assert stdout.startswith("0 rendered, 0 skipped, 0 failed: ")
+
+
+def test_midi_files_are_scores_at_their_own_unit_and_labels_go_beside_the_wavs(tmp_path):
+    scores = tmp_path / "scores"
+    scores.mkdir()
+    scoretone.write_midi(scoretone.Score([0, 4, 7], [4, 4, 4], [2, 2, 4]), scores / "song.mid",
+                         unit=0.3)
+    (scores / "tune.txt").write_text("A 4 1\nB 4 2\n")
+    out = tmp_path / "out"
+    run = run_corpus(scores, out, "--labels", "--workers", "1", "--quiet")
+    assert run.communicate() == ("", "") and run.returncode == 0
+    assert files_below(out) == sorted(RUN_FILES + ["song.csv", "song.wav", "tune.csv", "tune.wav"])
+    for name, options in (("song.mid", []), ("tune.txt", ["--unit", "0.25"])):
+        stem = name.split(".")[0]
+        tool = tmp_path / f"tool_{stem}"
+        subprocess.run([environment_path("SCORETONE_SCORE2WAV"), scores / name, f"{tool}.wav",
+                        "--labels", f"{tool}.csv", "--quiet", *options], check=True)
+        assert (out / f"{stem}.wav").read_bytes() == (tmp_path / f"tool_{stem}.wav").read_bytes()
+        assert (out / f"{stem}.csv").read_text() == (tmp_path / f"tool_{stem}.csv").read_text()
 
 
 @pytest.mark.parametrize("with_package", [0, 1])

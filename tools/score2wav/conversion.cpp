@@ -18,7 +18,7 @@ scoretone::Conversion convert(const Options& options) {
         hooks.notes_rendered = [&](std::size_t notes) { progress->add(notes); };
     }
     return scoretone::score2wav(options.score_path, options.output_path, options.settings, hooks,
-                                remove_on_signal);
+                                remove_on_signal, options.formats);
 }
 
 }  // namespace score2wav

@@ -42,7 +42,12 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
-        const std::string refusal = scoretone::standard_output_refusal(options.output_path);
+        // Score text may go to a terminal; a file's bytes may not.
+        const bool text_out =
+            options.formats.to.value_or(scoretone::output_format_of(options.output_path)) ==
+            scoretone::Format::text;
+        const std::string refusal =
+            text_out ? "" : scoretone::standard_output_refusal(options.output_path);
         if (!refusal.empty()) {
             std::cerr << "score2wav: " << refusal << '\n';
             return exit_usage;
@@ -53,6 +58,7 @@ int main(int argc, char** argv) {
         const scoretone::Conversion done = score2wav::convert(options);
         if (!options.quiet) {
             score2wav::print_warnings(done.score_name, done.warnings);
+            score2wav::print_warnings(done.score_name, done.midi_warnings);
             score2wav::print_summary(done.output_name, done.to_standard_output, done.notes,
                                      done.samples);
         }

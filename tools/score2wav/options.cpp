@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <sstream>
@@ -19,8 +20,39 @@ constexpr scoretone::Setting settings[] = {scoretone::Setting::unit, scoretone::
 // The one setting with a short form: "-j 4", "-j4".
 constexpr char jobs_letter = 'j';
 
+// The options of the formats that take a value.
+enum class FormatOption { from, to, labels, track };
+
+struct FormatOptionName {
+    FormatOption which;
+    const char* name;
+};
+
+constexpr FormatOptionName format_option_names[] = {
+    {FormatOption::from, "--from"},
+    {FormatOption::to, "--to"},
+    {FormatOption::labels, "--labels"},
+    {FormatOption::track, "--track"},
+};
+
+// The formats by the names the options give them.
+struct FormatName {
+    scoretone::Format format;
+    const char* name;
+};
+
+constexpr FormatName format_names[] = {
+    {scoretone::Format::text, "text"},
+    {scoretone::Format::midi, "midi"},
+    {scoretone::Format::wav, "wav"},
+};
+
+// The extensions of sound files that score2wav does not write, refused as an output's
+// name unless --to says the format.
+constexpr const char* unwritten_sound_extensions[] = {".mp3", ".flac", ".ogg", ".aiff", ".opus"};
+
 // The options that take no value.
-enum class Switch { quiet, progress, help, version };
+enum class Switch { quiet, progress, top, help, version };
 
 struct SwitchName {
     Switch which;
@@ -31,6 +63,7 @@ struct SwitchName {
 constexpr SwitchName switch_names[] = {
     {Switch::quiet, "--quiet", 'q'},
     {Switch::progress, "--progress", 0},
+    {Switch::top, "--top", 0},
     {Switch::help, "--help", 'h'},
     {Switch::version, "--version", 0},
 };
@@ -64,6 +97,9 @@ std::vector<std::string> long_options() {
     std::vector<std::string> names;
     for (const scoretone::Setting setting : settings) {
         names.push_back(option_of(setting));
+    }
+    for (const FormatOptionName& option : format_option_names) {
+        names.emplace_back(option.name);
     }
     for (const SwitchName& option : switch_names) {
         names.emplace_back(option.name);
@@ -138,6 +174,8 @@ public:
         }
         options_.score_path = paths_[0];
         options_.output_path = paths_[1];
+        options_.formats.unit_from_midi = !unit_given_;
+        check_output();
         return options_;
     }
 
@@ -150,6 +188,12 @@ private:
         for (const scoretone::Setting setting : settings) {
             if (name == option_of(setting)) {
                 set(setting, attached ? arg.substr(equals + 1) : value_after(name));
+                return;
+            }
+        }
+        for (const FormatOptionName& option : format_option_names) {
+            if (name == option.name) {
+                set(option.which, name, attached ? arg.substr(equals + 1) : value_after(name));
                 return;
             }
         }
@@ -196,10 +240,81 @@ private:
         return args_[next_++];
     }
 
+    // The output's format fits its name and the labels.
+    void check_output() const {
+        const std::string& output = options_.output_path;
+        const std::string extension = scoretone::extension_of(output);
+        for (const char* unwritten : unwritten_sound_extensions) {
+            if (!options_.formats.to && extension == unwritten) {
+                throw UsageError("will not write WAV bytes into \"" + output + "\"",
+                                 "score2wav writes WAV; for " + output + " pipe it: score2wav " +
+                                     options_.score_path + " - | sox -t wav - " + output + "\n");
+            }
+        }
+        const scoretone::Format to =
+            options_.formats.to.value_or(scoretone::output_format_of(output));
+        const std::string& labels = options_.formats.labels_path;
+        if (!labels.empty() && to != scoretone::Format::wav) {
+            throw UsageError("--labels goes with a WAV output, not \"" + output + "\"");
+        }
+        if (labels == "-" && output == "-") {
+            throw UsageError("the WAV file and its labels cannot both go to standard output");
+        }
+    }
+
+    void set(FormatOption option, const std::string& name, const std::string& value) {
+        switch (option) {
+            case FormatOption::from:
+                options_.formats.from = format_named(name, value, {"text", "midi"});
+                break;
+            case FormatOption::to:
+                options_.formats.to = format_named(name, value, {"wav", "midi", "text"});
+                break;
+            case FormatOption::labels:
+                if (value.empty()) {
+                    throw UsageError("--labels needs a file name");
+                }
+                options_.formats.labels_path = value;
+                break;
+            case FormatOption::track:
+                options_.formats.midi.track = track_number(value);
+                break;
+        }
+    }
+
+    // The format named `value`, one of `allowed`, for the option `name`.
+    static scoretone::Format format_named(const std::string& name, const std::string& value,
+                                          const std::vector<std::string>& allowed) {
+        for (const FormatName& known : format_names) {
+            if (value == known.name &&
+                std::find(allowed.begin(), allowed.end(), value) != allowed.end()) {
+                return known.format;
+            }
+        }
+        std::string choices;
+        for (std::size_t i = 0; i < allowed.size(); ++i) {
+            choices += (i == 0 ? "" : i + 1 == allowed.size() ? " or " : ", ") + allowed[i];
+        }
+        throw UsageError(name + " must be " + choices + ", got \"" + value + "\"");
+    }
+
+    // A track's number, 1 or more, written in decimal digits.
+    static int track_number(const std::string& value) {
+        const bool digits = !value.empty() && value.size() <= 9 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        const int number = digits ? std::stoi(value) : 0;
+        if (number < 1) {
+            throw UsageError("--track must be a track's number, 1 or more, got \"" + value +
+                             "\"");
+        }
+        return number;
+    }
+
     void set(scoretone::Setting setting, const std::string& value) {
         switch (setting) {
             case scoretone::Setting::unit:
                 options_.settings.unit = scoretone::parse_unit(value);
+                unit_given_ = true;
                 break;
             case scoretone::Setting::harmonics:
                 options_.settings.harmonics = scoretone::parse_harmonics(value);
@@ -218,6 +333,9 @@ private:
             case Switch::progress:
                 options_.progress = true;
                 break;
+            case Switch::top:
+                options_.formats.midi.top = true;
+                break;
             case Switch::help:
                 help_ = true;
                 break;
@@ -233,6 +351,7 @@ private:
     std::vector<std::string> paths_;
     bool help_ = false;
     bool version_ = false;
+    bool unit_given_ = false;
     std::exception_ptr problem_;
 };
 
@@ -254,12 +373,20 @@ std::string usage() {
          << "Cb is the B and Fb the E of the same height; E# and B# are no names (their \"#\"\n"
          << "starts a comment). Durations are whole units (\"1.5\" is 1, with a warning);\n"
          << "there are no rests. Errors may be followed by a line \"score2wav: hint: ...\".\n"
+         << "A SCORE ending in .mid or .midi is a MIDI file, rendered at the unit read from it\n"
+         << "unless --unit=SECONDS is given. An OUT ending in .mid or .midi gets a MIDI file,\n"
+         << "one ending in .txt score text.\n"
          << "      --unit=SECONDS  seconds per duration unit of the score (default "
          << defaults.unit << ")\n"
          << "      --harmonics=N   partials per note, 1 to " << scoretone::max_harmonics
          << " (default " << defaults.harmonics << ")\n"
          << "  -j, --jobs=N        threads that render notes, 1 to " << scoretone::max_jobs
          << " (default " << scoretone::default_jobs() << ", one per core)\n"
+         << "      --from=FORMAT   read SCORE as text or midi, whatever its name\n"
+         << "      --to=FORMAT     write OUT as wav, midi or text, whatever its name\n"
+         << "      --labels=FILE   write each note's sample span in the WAV file to FILE (CSV)\n"
+         << "      --track=N       read the MIDI file's track N (from 1) of several with notes\n"
+         << "      --top           of MIDI notes that sound at once, keep the highest\n"
          << "  -q, --quiet         print nothing on success, no warnings either\n"
          << "      --progress      show progress even when standard error is no terminal\n"
          << "  -h, --help          print this help and exit\n"

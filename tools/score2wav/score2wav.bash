@@ -1,18 +1,24 @@
-# bash completion for score2wav: options, score files (*.txt first), WAV files, and 1 to
+# bash completion for score2wav: options, score files (*.txt and MIDI files first), WAV
+# and MIDI files, CSV files after --labels, the formats after --from and --to, and 1 to
 # the number of cores after --jobs. It uses none of bash-completion's helpers, so it also
 # works when sourced by itself.
 
-# Folders and the files that end in $1, or any file when there are none; $2 is the word.
+# Folders and the files that end in one of $2..., or any file when there are none; $1 is
+# the word.
 _score2wav_files() {
+    local word=$1 extension
+    shift
     compopt -o filenames
-    mapfile -t COMPREPLY < <(compgen -d -- "$2"; compgen -f -X "!*$1" -- "$2")
+    mapfile -t COMPREPLY < <(compgen -d -- "$word"
+                             for extension; do compgen -f -X "!*$extension" -- "$word"; done)
     if ((${#COMPREPLY[@]} == 0)); then
-        mapfile -t COMPREPLY < <(compgen -f -- "$2")
+        mapfile -t COMPREPLY < <(compgen -f -- "$word")
     fi
 }
 
 # The long options; those that take a value end in "=".
-_score2wav_long_options=(--unit= --harmonics= --jobs= --quiet --progress --help --version)
+_score2wav_long_options=(--unit= --harmonics= --jobs= --from= --to= --labels= --track= --top
+                         --quiet --progress --help --version)
 
 # The long option that $1 stands for, as score2wav reads it: itself, or the one option that
 # begins with it (without its "="); nothing when there is none or more than one.
@@ -68,7 +74,17 @@ _score2wav() {
         value_of=${value_of:-${current%%=*}}
     fi
     case $value_of in
-        --unit | --harmonics) return ;;  # a number only the user knows
+        --unit | --harmonics | --track) return ;;  # a number only the user knows
+        --from | --to)
+            local formats="text midi"
+            [[ $value_of == --to ]] && formats="wav midi text"
+            mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
+            return
+            ;;
+        --labels)
+            _score2wav_files "$cur" .csv
+            return
+            ;;
         --jobs)
             local cores
             cores=$(nproc 2>/dev/null) || cores=1
@@ -86,9 +102,9 @@ _score2wav() {
             compopt -o nospace
         fi
     elif ((paths == 0)); then
-        _score2wav_files .txt "$cur"
+        _score2wav_files "$cur" .txt .mid .midi
     elif ((paths == 1)); then
-        _score2wav_files .wav "$cur"
+        _score2wav_files "$cur" .wav .mid .midi
     fi
 }
 

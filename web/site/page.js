@@ -30,6 +30,7 @@ const refused = element('refused');
 const warnings = element('warnings');
 const player = element('player');
 const download = element('download');
+const downloadMidi = element('download-midi');
 const summary = element('summary');
 const pianoroll = element('pianoroll');
 const waveform = element('waveform');
@@ -51,7 +52,11 @@ const sources = new Sources({
   open: element('open'),
   dropZone: element('score'),
   editor,
-  onLoad: ({ kind }) => {
+  readMidi: (bytes) => renderers.readMidi(bytes),
+  onLoad: ({ kind, unit: fileUnit }) => {
+    if (fileUnit) {
+      unit.value = fileUnit;  // a MIDI file's own
+    }
     error.hidden = true;
     refused.hidden = true;
     share.changed(0);
@@ -133,13 +138,28 @@ function showPrevious() {
   element('views').classList.add('previous');
 }
 
+// A link that offers nothing, its file freed; the player shares the WAV file's.
+function withdraw(link) {
+  if (link.href) {
+    URL.revokeObjectURL(link.href);
+  }
+  link.removeAttribute('href');
+  link.hidden = true;
+}
+
+// `link` offers `file` as `fileName`, and gives the file's address.
+function offer(link, file, fileName) {
+  link.href = URL.createObjectURL(file);
+  link.download = fileName;
+  link.textContent = `Download ${fileName}`;
+  link.hidden = false;
+  return link.href;
+}
+
 // Nothing of an earlier render stays offered once another is offered.
 function forgetSound() {
-  if (download.href) {
-    URL.revokeObjectURL(download.href);
-  }
-  download.removeAttribute('href');
-  download.hidden = true;
+  withdraw(download);
+  withdraw(downloadMidi);
   player.removeAttribute('src');
   player.load();
   summary.textContent = '';
@@ -278,14 +298,15 @@ function renderSoon() {
 function offerSound(result, { text, name }) {
   forgetSound();
   take = new Take(result, format, text, name);
-  const url = URL.createObjectURL(take.file);
-  player.src = url;
-  download.href = url;
-  download.download = `${name}.wav`;
-  download.textContent = `Download ${name}.wav`;
-  download.hidden = false;
+  player.src = offer(download, take.file, `${name}.wav`);
+  if (result.midiFile) {
+    offer(downloadMidi, result.midiFile, `${name}.mid`);
+  }
   summary.textContent = take.summary;
-  showWarnings(result.warnings, text);
+  // A MIDI file's warnings hold while its text is rendered as it was read.
+  const loaded = sources.loaded;
+  const read = text === loaded.text ? loaded.warnings ?? [] : [];
+  showWarnings([...read, ...result.warnings], text);
   drawViews();
   playhead.follow(take);
   zoom.follow(take);

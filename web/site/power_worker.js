@@ -8,7 +8,8 @@ let sound = Promise.resolve(new Int16Array(0));
 
 onmessage = async ({ data }) => {
   if (data.file) {
-    sound = data.file.arrayBuffer().then((buffer) => samplesOfWav(new Uint8Array(buffer), data.headerBytes));
+    sound = data.file.arrayBuffer()
+      .then((buffer) => samplesOfWav(new Uint8Array(buffer), data.headerBytes));
     return;
   }
   const power = powerSpectra(await sound, data.from, data.to, data.columns);

@@ -4,7 +4,8 @@
 // page only passes the buffers on, moved, never copied. A render can be cancelled: the
 // workers are ended and new ones started in their place. A sound larger than the page can
 // hold is refused once planned, before any of it is rendered. The first worker keeps the
-// notes' renderings between renders, so that an edit renders only the notes it changed.
+// notes' renderings between renders, so that an edit renders only the notes it changed,
+// and reads MIDI files.
 import { keptRenderingBytes, soundTooLarge } from './budget.js';
 
 export class Renderers {
@@ -15,6 +16,7 @@ export class Renderers {
     this.onReady = onReady;
     this.onFailure = onFailure;
     this.render = null;  // {id, resolve, reject, ...} of the render under way
+    this.reads = new Map();  // id: {resolve, reject} of each MIDI file being read
     this.nextId = 1;
     this.start();
   }
@@ -34,7 +36,7 @@ export class Renderers {
 
   // Renders {score, unit, harmonics}, the score as text or bytes; `onProgress(done, total)`
   // hears of the distinct notes rendered of those not kept, and last of all of them.
-  // Resolves to worker.js's 'joined' answer ({wav, file, samples, summary, score,
+  // Resolves to worker.js's 'joined' answer ({wav, file, midiFile, samples, summary, score,
   // warnings}); rejects with the failure ({message, line, hint, setting, reason}), or with
   // {cancelled: true}.
   run({ score, unit, harmonics }, onProgress) {
@@ -47,7 +49,17 @@ export class Renderers {
     });
   }
 
-  // Ends the render under way, if any.
+  // Reads the MIDI file of `bytes` (a Uint8Array, moved). Resolves to {text, unit,
+  // warnings}; rejects with the failure ({message}), or with {cancelled: true}.
+  readMidi(bytes) {
+    return new Promise((resolve, reject) => {
+      const id = this.nextId++;
+      this.reads.set(id, { resolve, reject });
+      this.workers[0].postMessage({ type: 'midi', id, bytes }, [bytes.buffer]);
+    });
+  }
+
+  // Ends the render under way, if any, and the reads of MIDI files with it.
   cancel() {
     if (this.render === null) {
       return;
@@ -58,6 +70,10 @@ export class Renderers {
       worker.terminate();
     }
     this.start();
+    for (const read of this.reads.values()) {
+      read.reject({ cancelled: true });
+    }
+    this.reads.clear();
     reject({ cancelled: true });
   }
 
@@ -76,6 +92,12 @@ export class Renderers {
       if (index === 0) {
         this.onReady(data.settings);
       }
+      return;
+    }
+    const read = this.reads.get(data.id);
+    if (read) {
+      this.reads.delete(data.id);
+      (data.type === 'midi-read' ? read.resolve : read.reject)(data);
       return;
     }
     const render = this.render;

@@ -1,12 +1,15 @@
 // Where the editor's text comes from: a sample score picked from the menu, a file opened or
-// dropped on the editor, or a shared link; and the name its sound is offered under. Once the
-// text differs from what was loaded, or was never a sample, the menu shows "Your score";
+// dropped on the editor (a MIDI file as its score text), or a shared link; and the name its
+// sound is offered under. Once the text differs from what was loaded, or was never a
+// sample, the menu shows "Your score";
 // loading anything over edited text asks first. A file is read as its bytes, as score2wav
 // reads it: the editor shows them as UTF-8, and until they are edited they are what is
 // rendered, so that a UTF-16 file, say, gets the reader's message and hint.
 import { scoreBytes, tooLarge } from './budget.js';
 
 const yourScore = 'Your score';
+
+const midiName = /\.midi?$/i;
 
 // "song" of "song.txt"; a name that is all extension stays whole.
 function baseName(fileName) {
@@ -21,10 +24,12 @@ async function contentsOf(file) {
 
 export class Sources {
   // `onLoad(source)` hears of every text loaded: {kind: 'sample', 'file', 'link' or
-  // 'stored', name, what (for a question), file (of a sample or a file), bytes (of a file),
-  // text}; `onRefuse(message)` of a
-  // file too large to open, which is never read.
-  constructor({ menu, open, dropZone, editor, onLoad, onRefuse }) {
+  // 'stored', name, what (for a question), file (of a sample or a file), bytes (of a file
+  // of score text), text, and of a MIDI file its unit and warnings}; `onRefuse(message)` of
+  // a file too large to open, which is never read, or a MIDI file that makes no score.
+  // `readMidi(bytes)` reads a MIDI file (Renderers).
+  constructor({ menu, open, dropZone, editor, onLoad, onRefuse, readMidi }) {
+    this.readMidi = readMidi;
     this.menu = menu;
     this.editor = editor;
     this.onLoad = onLoad;
@@ -99,9 +104,22 @@ export class Sources {
       this.onRefuse(tooLarge(`“${file.name}”`, file.size));
       return;
     }
-    const { bytes, text } = await contentsOf(file);
-    this.load({ kind: 'file', name: baseName(file.name), what: `“${file.name}”`, file: file.name,
-      bytes }, text);
+    const source = { kind: 'file', name: baseName(file.name), what: `“${file.name}”`,
+      file: file.name };
+    if (!midiName.test(file.name)) {
+      const { bytes, text } = await contentsOf(file);
+      this.load({ ...source, bytes }, text);
+      return;
+    }
+    // A MIDI file's score text is what is rendered, never its bytes.
+    try {
+      const { text, unit, warnings } = await this.readMidi(new Uint8Array(await file.arrayBuffer()));
+      this.load({ ...source, unit, warnings }, text);
+    } catch (failure) {
+      if (!failure.cancelled) {
+        this.onRefuse(`${source.what}: ${failure.message}`);
+      }
+    }
   }
 
   // What to render for the editor's `text`: the bytes of the file it came from while it is

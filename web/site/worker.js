@@ -13,7 +13,10 @@
 //     the WAV file (as bytes and as a Blob), its summary, the score as read with where each
 //     note starts and its pitch, and the warnings of what the reader ignored, or 'failed'.
 //     The walks over every note are made here, so that a score of hundreds of thousands of
-//     notes costs the page's thread none of them.
+//     notes costs the page's thread none of them. With it the score's MIDI file, as a Blob,
+//     where one holds it.
+//   {type: 'midi', bytes}: answers 'midi-read' with the score text of the MIDI file, its
+//     unit and warnings, or 'failed'.
 // A failure carries the message, the line or the setting it is about and any hint.
 importScripts('playground.js', 'kept_renderings.js');
 
@@ -133,13 +136,23 @@ const work = {
       fail(id, result);
       return;
     }
-    const { wav, samples, summary, warnings } = result;
+    const { wav, samples, summary, warnings, midi } = result;
     const score = { ...result.score, ...placed(result.score) };
     // The Blob's copy of the file is made here, not on the page's thread.
     const file = new Blob([wav], { type: 'audio/wav' });
+    const midiFile = midi && new Blob([midi], { type: 'audio/midi' });
     const lists = Object.values(score).map((list) => list.buffer);
-    postMessage({ type: 'joined', id, wav, file, samples, summary, score, warnings },
+    postMessage({ type: 'joined', id, wav, file, midiFile, samples, summary, score, warnings },
       [wav.buffer, ...lists]);
+  },
+
+  midi(playground, { id, bytes }) {
+    const result = playground.readMidi(bytes);
+    if ('error' in result) {
+      fail(id, result);
+      return;
+    }
+    postMessage({ type: 'midi-read', id, ...result });
   },
 };
 

@@ -72,6 +72,45 @@ test('download names: only the last extension gives way to .wav', async () => {
   }
 });
 
+// A MIDI file of C 4 for a quarter note, a quarter's rest and E 4 for a half, at 120 a
+// minute, as bytes; and a file that is none.
+const tune = Buffer.from([
+  ...Buffer.from('MThd'), 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xe0,
+  ...Buffer.from('MTrk'), 0, 0, 0, 30,
+  0, 0xff, 0x51, 3, 0x07, 0xa1, 0x20,
+  0, 0x90, 60, 64, 0x83, 0x60, 0x80, 60, 64,
+  0x83, 0x60, 0x90, 64, 64, 0x87, 0x40, 0x80, 64, 64,
+  0, 0xff, 0x2f, 0]);
+
+test('a MIDI file opened gives the editor its score text and the unit its own, and a render '
+  + 'offers its MIDI file', async () => {
+  const [open] = arrivals;
+  const path = join(fileDir, 'tune.mid');
+  writeFileSync(path, tune);
+  await (await site.page.$('#open')).uploadFile(path);
+  await site.page.waitForFunction(() => document.getElementById('score').value === 'C 4 2\nE 4 2\n');
+  await renderFinished(site.page);
+  assert.equal((await editorState(site.page)).unit, '0.5');
+  assert.equal(await site.page.$eval('#warnings', (list) => list.textContent),
+    'warning: 1 rest joined to the note before it (the first at 0.50 s)');
+  const midi = await site.page.evaluate(async () => {
+    const link = document.getElementById('download-midi');
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { name: link.getAttribute('download'), hidden: link.hidden, bytes: [...bytes] };
+  });
+  assert.deepEqual([midi.name, midi.hidden], ['tune.mid', false]);
+  // Format 0 at 480 ticks a quarter, a track without a name, a quarter of 0.5 s.
+  assert.deepEqual(midi.bytes.slice(0, 14), [...tune.subarray(0, 14)]);
+  assert.deepEqual(midi.bytes.slice(22, 33), [0, 0xff, 0x03, 0, 0, 0xff, 0x51, 3, 0x07, 0xa1,
+    0x20]);
+  assert.equal((await offered(site.page)).summary, '2 notes, 2 s');
+
+  await open.bring(site.page, 'not.mid');
+  await site.page.waitForFunction(() => !document.getElementById('refused').hidden);
+  assert.equal(await site.page.$eval('#refused', (shown) => shown.textContent),
+    '“not.mid”: not a MIDI file: it does not begin with "MThd"');
+});
+
 // Lines that hardly compress: pseudo-random names, heights and durations.
 function scrambledScore(count, longest = 9999) {
   let seed = 1;

@@ -2,10 +2,12 @@
 cluster.
 
     python3 -m scoretone.corpus SCORES... OUT_DIR [--unit S] [--harmonics N] [--workers N]
-        [--scheduler ADDRESS | --dask] [--retries N] [--force] [--quiet]
+        [--scheduler ADDRESS | --dask] [--retries N] [--force] [--labels] [--quiet]
 
-SCORES are score files and folders; a folder stands for every *.txt below it. Each score is
-rendered with scoretone.score2wav into OUT_DIR, and OUT_DIR/manifest.csv says, one row per
+SCORES are score files and folders; a folder stands for every *.txt, *.mid and *.midi below
+it (song.mid becomes song.wav, at the MIDI file's own unit unless --unit is given). Each
+score is rendered with scoretone.score2wav into OUT_DIR, with --labels its NAME.csv of every
+note's samples beside each NAME.wav, and OUT_DIR/manifest.csv says, one row per
 score in input order, what became of it. From Python: render_corpus().
 """
 

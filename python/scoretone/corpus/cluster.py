@@ -55,7 +55,7 @@ class Dask:
         self.address = client.scheduler.address
         self.threads = sum(client.nthreads().values())
 
-    def submit(self, items: typing.Sequence[Item], unit: float, harmonics: int,
+    def submit(self, items: typing.Sequence[Item], unit: typing.Optional[float], harmonics: int,
                size: int) -> "distributed.Future":
         return self.client.submit(render_on_dask_worker, items, unit, harmonics, pure=False,
                                   workers=self.usable, priority=size)

@@ -61,11 +61,14 @@ def _parser() -> argparse.ArgumentParser:
         description="Renders score files to WAV files in OUT_DIR on a Dask cluster and writes "
                     "OUT_DIR/manifest.csv.")
     parser.add_argument("scores", nargs="+", metavar="SCORES",
-                        help="score files and folders; a folder stands for every *.txt "
-                             "below it, in any case")
+                        help="score files and folders; a folder stands for every *.txt, "
+                             "*.mid and *.midi below it, in any case")
     parser.add_argument("out_dir", metavar="OUT_DIR", help="the folder for the WAV files")
-    parser.add_argument("--unit", default=scoretone.DEFAULT_SETTINGS.unit,
-                        help="seconds per duration unit (default %(default)s)")
+    parser.add_argument("--unit", help=f"seconds per duration unit (default "
+                                        f"{scoretone.DEFAULT_SETTINGS.unit}, a MIDI file's own "
+                                        f"for a MIDI file)")
+    parser.add_argument("--labels", action="store_true",
+                        help="write NAME.csv beside each NAME.wav: every note's samples")
     parser.add_argument("--harmonics", default=scoretone.DEFAULT_SETTINGS.harmonics,
                         help="partials of every note (default %(default)s)")
     parser.add_argument("--workers", type=_count(1),
@@ -135,7 +138,7 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
                              options.scheduler, workers=options.workers, dask=options.dask,
                              retries=options.retries, force=options.force,
                              progress=not options.quiet and sys.stderr.isatty(),
-                             on_result=_print_failure)
+                             on_result=_print_failure, labels=options.labels)
         code = EXIT_FAILED if any(row.status == FAILED for row in rows) else 0
     except CorpusError as error:
         parser.error(str(error))

@@ -14,25 +14,30 @@ from .score_files import SCORE_PATTERNS
 from .worker import message_of
 
 
-def check_settings(unit: typing.Union[float, str], harmonics: typing.Union[int, str]) -> typing.Tuple[float, int]:
-    """The settings as the library checks them; CorpusError with its message, which names
-    the setting, and its hint, when it refuses one."""
+def check_settings(unit: typing.Union[None, float, str],
+                   harmonics: typing.Union[int, str]) -> typing.Tuple[typing.Optional[float], int]:
+    """The settings as the library checks them (a unit of None stays None: each score's
+    own); CorpusError with its message, which names the setting, and its hint, when it
+    refuses one."""
     try:
-        settings = scoretone.check_settings(unit=unit, harmonics=harmonics)
-        return settings.unit, settings.harmonics
+        settings = scoretone.check_settings(
+            unit=scoretone.DEFAULT_SETTINGS.unit if unit is None else unit, harmonics=harmonics)
+        return None if unit is None else settings.unit, settings.harmonics
     except (ValueError, TypeError, OverflowError) as error:
         raise CorpusError(message_of(error)) from None
 
 
 def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
-                  unit: float = scoretone.DEFAULT_SETTINGS.unit,
+                  unit: typing.Optional[float] = None,
                   harmonics: int = scoretone.DEFAULT_SETTINGS.harmonics,
-                  client: ClientSpec = None, *,
-                  workers: typing.Optional[int] = None, dask: bool = False, retries: int = 2,
-                  force: bool = False, progress: bool = False,
-                  on_result: OnResult = None) -> Rows:
+                  client: ClientSpec = None, *, workers: typing.Optional[int] = None,
+                  dask: bool = False, retries: int = 2, force: bool = False,
+                  progress: bool = False, on_result: OnResult = None,
+                  labels: bool = False) -> Rows:
     """Renders every score of `scores` (score files and folders, a folder standing for every
-    *.txt below it, in any case) into a WAV file in `out_dir`: on `workers` threads of this
+    *.txt, *.mid and *.midi below it, in any case) into a WAV file in `out_dir`, at `unit`
+    seconds a duration unit (None: a MIDI file's own, any other score's the default), with
+    NAME.csv, the labels of every note's samples, beside each NAME.wav where `labels`: on `workers` threads of this
     process (default one per core), or on the Dask cluster of `client` (a
     distributed.Client or a scheduler's address, such as "tcp://host:8786"), or with
     `dask` on a new local Dask cluster of `workers` threads; a cluster is reached only when
@@ -58,5 +63,5 @@ def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
         logging.getLogger("scoretone.corpus").warning("%s: no %s below this folder", folder,
                                                       SCORE_PATTERNS)
     run = Run(plan, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
-              retries, on_result)
+              retries, on_result, labels)
     return run.execute(client, workers, dask, force, progress)

@@ -21,9 +21,10 @@ class Record(typing.NamedTuple):
 NO_RECORD = Record("", "", "")
 
 
-def settings_text(unit: float, harmonics: int) -> str:
+def settings_text(unit: typing.Optional[float], harmonics: int, labels: bool = False) -> str:
     """The settings as checked, and the package that renders with them."""
-    return f"unit={unit!r} harmonics={harmonics} scoretone={scoretone.__version__}"
+    with_labels = " labels" if labels else ""
+    return f"unit={unit!r} harmonics={harmonics}{with_labels} scoretone={scoretone.__version__}"
 
 
 def read_score(path: str) -> typing.Tuple[str, int]:

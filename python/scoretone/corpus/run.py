@@ -19,6 +19,7 @@ from .progress import Progress
 from .resume import NO_RECORD, Record, read_score, settings_text, wav_identity, wav_samples
 from .results import (FAILED, INTERRUPTED, MANIFEST, PENDING, RENDERED, SKIPPED, ClusterError,
                       CorpusInterrupted, ManifestError, Rows, ScoreResult, unfinished)
+from .score_files import labels_name
 from .signals import sigint_held, sigint_ignored
 from .threads import Threads
 
@@ -39,15 +40,16 @@ def _renderer(client: ClientSpec, workers: typing.Optional[int], dask: bool):
 
 
 class Run:
-    def __init__(self, plan: Plan, out_dir: str, unit: float, harmonics: int, retries: int,
-                 on_result: OnResult) -> None:
+    def __init__(self, plan: Plan, out_dir: str, unit: typing.Optional[float], harmonics: int,
+                 retries: int, on_result: OnResult, labels: bool = False) -> None:
         self.jobs = plan.jobs
         self.other_files = plan.other_files
         self.out_dir = out_dir
         self.manifest = os.path.join(out_dir, MANIFEST)
         self.unit = unit
         self.harmonics = harmonics
-        self.settings = settings_text(unit, harmonics)
+        self.labels = labels
+        self.settings = settings_text(unit, harmonics, labels)
         self.retries = retries
         self.on_result = on_result
         self.rows: typing.List[typing.Optional[ScoreResult]] = [None] * len(self.jobs)
@@ -164,14 +166,16 @@ class Run:
             self._settle(index, self._failed(index, reason))
 
     def _submit(self, renderer, staging: str, batch: typing.List[int], attempt: int):
-        items = [(self.jobs[index].score_path, os.path.join(staging, f"{index}.{attempt}.wav"))
-                 for index in batch]
+        staged = [os.path.join(staging, f"{index}.{attempt}.wav") for index in batch]
+        items = [(self.jobs[index].score_path, wav, labels_name(wav) if self.labels else "")
+                 for index, wav in zip(batch, staged)]
         size = sum(self.sizes[index] for index in batch)
         return renderer.submit(items, self.unit, self.harmonics, size), items
 
     def _publish(self, index: int, staged: str, worker: str, notes: typing.Optional[int],
                  samples: typing.Optional[int], error: str) -> ScoreResult:
-        """Renames the staged WAV file onto the job's and records what made it."""
+        """Renames the staged WAV file onto the job's, and its labels beside it, and records
+        what made it."""
         job = self.jobs[index]
         if not error:
             try:
@@ -179,6 +183,8 @@ class Run:
                 if folder not in self.folders_made:
                     os.makedirs(folder, exist_ok=True)
                     self.folders_made.add(folder)
+                if self.labels:
+                    os.replace(labels_name(staged), labels_name(job.wav_path))
                 os.replace(staged, job.wav_path)
             except OSError as failure:
                 error = f"{job.wav}: {_reason(failure)}"
@@ -210,7 +216,7 @@ class Run:
                 kind, value = renderer.outcome(future)
                 if kind == "finished":
                     worker, outcomes = value
-                    for index, (_, staged), outcome in zip(batch, items, outcomes):
+                    for index, (_, staged, _), outcome in zip(batch, items, outcomes):
                         with sigint_held():  # a WAV file in place has its row
                             self._settle(index, self._publish(index, staged, worker, *outcome))
                 elif kind == "error":

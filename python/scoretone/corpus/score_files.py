@@ -2,16 +2,17 @@
 
 import os
 
-# Below a folder, the files that are scores, by how their names end, in any case.
-SCORE_ENDINGS = (".txt",)
+# Below a folder, the files that are scores, by how their names end, in any case: score
+# text and MIDI files.
+SCORE_ENDINGS = (".txt", ".mid", ".midi")
 
 
-# How a message names the scores below a folder: "*.txt".
+# How a message names the scores below a folder: "*.txt or *.mid or *.midi".
 SCORE_PATTERNS = " or ".join("*" + ending for ending in SCORE_ENDINGS)
 
 
 def is_score(name: str) -> bool:
-    """Whether a file found below a folder is a score: "a.txt", "UP.TXT"."""
+    """Whether a file found below a folder is a score: "a.txt", "UP.TXT", "song.mid"."""
     return name.lower().endswith(SCORE_ENDINGS)
 
 
@@ -20,3 +21,9 @@ def wav_name(score_name: str) -> str:
     and ".wav" added where it has none ("song" -> "song.wav")."""
     stem, _ = os.path.splitext(score_name)
     return stem + ".wav"
+
+
+def labels_name(wav: str) -> str:
+    """The labels file beside the WAV file `wav`: "song.csv" of "song.wav"."""
+    stem, _ = os.path.splitext(wav)
+    return stem + ".csv"

@@ -39,11 +39,11 @@ class Threads:
         self._pool = concurrent.futures.ThreadPoolExecutor(self.threads,
                                                            thread_name_prefix="thread")
 
-    def _render(self, items: typing.Sequence[Item], unit: float,
+    def _render(self, items: typing.Sequence[Item], unit: typing.Optional[float],
                 harmonics: int) -> typing.Tuple[str, typing.List[Outcome]]:
         return threading.current_thread().name, render_batch(items, unit, harmonics, self._stop)
 
-    def submit(self, items: typing.Sequence[Item], unit: float, harmonics: int,
+    def submit(self, items: typing.Sequence[Item], unit: typing.Optional[float], harmonics: int,
                size: int) -> concurrent.futures.Future:
         return self._pool.submit(self._render, items, unit, harmonics)
 

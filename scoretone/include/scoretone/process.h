@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,30 @@ struct Conversion {
     std::string output_name;  // the path as given, or "standard output"
     std::string score_name{};         // the path as given, or "standard input"
     std::vector<Warning> warnings{};  // what the reader ignored in the score
+    std::vector<std::string> midi_warnings{};  // what the MIDI reader changed, worded
+};
+
+// The formats of scores and outputs: score text, Standard MIDI Files and WAV files.
+enum class Format { text, midi, wav };
+
+// The extension of the file `path` names, lower case with its dot: ".mid" of "dir/Song.MID";
+// "" for none.
+SCORETONE_API std::string extension_of(const std::string& path);
+// A score's format by its extension: midi for ".mid" and ".midi", else text.
+SCORETONE_API Format score_format_of(const std::string& path);
+// An output's format by its extension: midi for ".mid" and ".midi", text for ".txt", else wav.
+SCORETONE_API Format output_format_of(const std::string& path);
+
+// What score2wav() reads and writes, beside the paths.
+struct Formats {
+    std::optional<Format> from{};  // the score's, text or midi; none: by its extension
+    std::optional<Format> to{};    // the output's; none: by its extension
+    MidiReading midi{};
+    // A MIDI score renders at the unit read from it in place of the settings' unit.
+    bool unit_from_midi = false;
+    // Where the CSV file of the notes' spans goes ("-": standard output), beside a WAV
+    // output; "" for none.
+    std::string labels_path{};
 };
 
 // Why a WAV file for `wav_path` cannot be written: when it names standard output ("-",
@@ -66,11 +91,15 @@ public:
 
 // A command-line tool's work: reads the score at `score_path` ("-": standard input),
 // checks it all before anything renders, and writes its WAV file to `wav_path` ("-" or any
-// name of standard output: standard output). A `wav_path` that is the score's own file is
-// an OwnScoreAsOutput, before anything is read. Memory that runs out while it renders is
-// an OutOfMemory. Signals are held only where `temporary_files` is given.
+// name of standard output: standard output), or as `formats` ask, its MIDI file or its
+// score text, and the labels of a WAV file once that is complete. Every file is replaced
+// only once complete. An output that is the score's own file is an OwnScoreAsOutput,
+// before anything is read. Memory that runs out while it renders is an OutOfMemory; labels
+// without a WAV output, or a score format that is none, a std::invalid_argument. Signals
+// are held only where `temporary_files` is given.
 SCORETONE_API Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                                    const Settings& settings, const Hooks& hooks = {},
-                                   const TemporaryFiles& temporary_files = {});
+                                   const TemporaryFiles& temporary_files = {},
+                                   const Formats& formats = {});
 
 }  // namespace scoretone

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <scoretone/errors.h>
+#include <scoretone/formats.h>
 #include <scoretone/score.h>
 #include <scoretone/settings.h>
 
@@ -103,5 +104,45 @@ SCORETONE_API void write_wav(const Score& score, const Settings& settings, const
 
 // save_audio's file of `sound` at `path`, replaced only once complete.
 SCORETONE_API void save_sound(const std::vector<float>& sound, const std::string& path);
+
+// The Standard MIDI File (format 0 or 1) at `path` ("-": standard input), or in `bytes`.
+// A file that is no MIDI file, is cut short, or whose notes make no score (a tempo change
+// among them, notes outside C 0 .. B 8, notes that sound at once, several tracks with
+// notes) is a ScoreError that names the file (the path, "standard input" or "") and the
+// time in seconds, without a line. A file that cannot be opened is a FileError; a track
+// below 1 a std::invalid_argument.
+SCORETONE_API MidiScore read_midi(const std::string& path, const MidiReading& reading = {});
+SCORETONE_API MidiScore parse_midi(std::string_view bytes, const MidiReading& reading = {});
+
+// The Standard MIDI File of `score`: format 0, one track named after the score's file
+// (its name without folder and extension), 480 ticks a quarter note, one duration unit a
+// quarter note at the tempo of `settings.unit` seconds, each note on channel 1 from its
+// start to the next note's. A unit that no MIDI tempo gives (1 to 16,777,215 microseconds
+// a quarter) is a SettingError; the score is checked (check_score). To `path` ("-" or a
+// name of standard output: standard output), replaced only once complete, or to `sink`.
+SCORETONE_API void write_midi(const Score& score, const Settings& settings,
+                              const std::string& path);
+SCORETONE_API void write_midi(const Score& score, const Settings& settings,
+                              const std::function<void(const char* data, std::size_t size)>& sink);
+
+// The score as score text: a line "NAME HEIGHT DURATION" for each note, names with sharps
+// ("C# 4 2"), ended by a line feed. Read back, it gives the same notes, heights and
+// durations. The score is checked (check_score).
+SCORETONE_API std::string score_text(const Score& score);
+
+// The span of every note in the sound that render and write_wav give `score` under
+// `settings`: the first starts at 0, each where the one before ends, the last ends at the
+// sound's sample count. Checked as render checks (check_score, checked_length).
+SCORETONE_API std::vector<NoteSpan> note_spans(const Score& score, const Settings& settings);
+
+// The spans as a CSV file, a header line and a row for each note:
+// index,line,note,height,midi,frequency_hz,start_sample,end_sample,start_seconds,end_seconds
+// (line empty for a score without lines; numbers in the shortest form that reads back to
+// the same value).
+SCORETONE_API std::string labels_csv(const std::vector<NoteSpan>& spans);
+// The labels file of `score` under `settings` at `path` ("-": standard output), replaced
+// only once complete.
+SCORETONE_API void write_labels(const Score& score, const Settings& settings,
+                                const std::string& path);
 
 }  // namespace scoretone
