@@ -20,9 +20,7 @@
 
 #include <scoretone/scoretone.h>
 
-#include "output/byte_sink.h"
-#include "pipeline/plan_work.h"
-#include "rendering/pcm16_note.h"
+#include "pipeline/shared_plan.h"
 
 namespace {
 
