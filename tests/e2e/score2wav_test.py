@@ -462,7 +462,8 @@ class Messages(Workspace):
                'score2wav: hint: E# is no note name, since its "#" begins a comment: write F\n'))
 
     def test_ignored_text_is_warned_of_unless_quiet(self):
-        score = self.write_score("fraction.txt", "C 4 2\nD 4 1.5\n")
+        # CR LF lines: the CR, as the tab before it, is no part of the text ignored.
+        score = self.write_score("fraction.txt", "C 4 2\r\nD 4 1.5\t\r\n")
         out = self.output("out.wav")
         result = run(score, out)
         self.assertEqual(result.returncode, 0, result.stderr)

@@ -308,7 +308,25 @@ class Progress(Workspace):
     def line(count, on_terminal=True):
         return re.compile((r"\r\x1b\[K" if on_terminal else "") +
                           rf"rendering: (\d+) of {count} notes, (\d+) %, "
-                          r"\d+:\d\d elapsed(, \d+:\d\d left)?")
+                          r"(\d+:\d\d) elapsed(?:, (\d+:\d\d) left)?")
+
+    def check_figures(self, count, lines):
+        """Each line's notes done never fall, its percentage is theirs, rounded down, and
+        the time left is the elapsed time's share for the notes to come."""
+        def seconds(clock):
+            minutes, rest = clock.split(":")
+            return 60 * int(minutes) + int(rest)
+        done = [int(line[0]) for line in lines]
+        self.assertEqual(done, sorted(done))
+        for notes, percent, elapsed, left in lines:
+            with self.subTest(line=(notes, percent, elapsed, left)):
+                notes = int(notes)
+                self.assertEqual(int(percent), notes * 100 // count)
+                if notes > 0:
+                    # The elapsed time is shown cut to the second, the time left rounded.
+                    share = (count - notes) / notes
+                    self.assertGreaterEqual(seconds(left), seconds(elapsed) * share - 0.5)
+                    self.assertLessEqual(seconds(left), (seconds(elapsed) + 1) * share + 0.5)
 
     def long_render(self, runner, *options):
         """(note count, what `runner` gives) of a render that lasted two seconds at least, so
@@ -332,8 +350,12 @@ class Progress(Workspace):
         lines = line.findall(shown)
         self.assertGreater(len(lines), 0, repr(shown))
         self.assertEqual(line.sub("", shown), "\r\x1b[K", "only lines, then cleared")
-        done = [int(notes) for notes, _, _ in lines]
-        self.assertEqual(done, sorted(done))
+        self.check_figures(count, lines)
+
+    def test_terminal_shows_nothing_of_a_short_render(self):
+        score = self.write_score("short.txt", "C 4 1\n")
+        code, shown, stdout = run_on_terminal([score, self.output("out.wav")], "stderr")
+        self.assertEqual((code, shown), (0, ""), stdout)
 
     def test_forced_lines_on_a_pipe_are_plain(self):
         def timed(args):
@@ -348,8 +370,7 @@ class Progress(Workspace):
         lines = [self.line(count, on_terminal=False).fullmatch(shown)
                  for shown in stderr.splitlines()]
         self.assertTrue(lines and all(lines), repr(stderr))
-        done = [int(line[1]) for line in lines]
-        self.assertEqual(done, sorted(done))
+        self.check_figures(count, [line.groups() for line in lines])
         # The first after a second, then one every five, never redrawn as on a terminal.
         self.assertLessEqual(len(lines), 1 + math.ceil(seconds / 5))
 

@@ -1,12 +1,16 @@
 // What the plain, parallel and streamed renders share: the first failing note decides the
-// error, every note is heard of once, at most `jobs` threads render, and the interruption
-// point is called on the calling thread and stops the render with what it throws.
+// error, every note is heard of once, at most `jobs` threads render and none starts for a
+// single task, and the interruption point is called on the calling thread and stops the
+// render with what it throws.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -121,6 +125,22 @@ TEST(EveryRender, HearOfEveryNoteOnceFromAtMostJobsThreads) {
         if (render.jobs == 1) {
             EXPECT_EQ(*calls.threads().begin(), std::this_thread::get_id()) << describe(render);
         }
+    }
+}
+
+// The threads of this process, as the kernel counts them.
+std::size_t threads_of_process() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(EveryRender, StartNoThreadForAScoreOfOneTask) {
+    const Score score{{Note::A}, {4}, {1}};
+    const std::size_t alone = threads_of_process();
+    for (const Render& render : every_render()) {
+        std::size_t most = 0;
+        render.run(score, {}, [&] { most = std::max(most, threads_of_process()); });
+        EXPECT_LE(most, alone) << describe(render);
     }
 }
 

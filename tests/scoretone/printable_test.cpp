@@ -31,6 +31,13 @@ TEST(Printable, EscapesWhatATerminalWouldActOn) {
         // C1 controls are escaped byte by byte; the no-break space after them is text.
         {"c1 \xC2\x80 \xC2\x9F", "c1 \\xC2\\x80 \\xC2\\x9F"},
         {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},
+        // What is no UTF-8 character is escaped byte by byte: overlong forms, a surrogate,
+        // a code past U+10FFFF, a character cut short by the end.
+        {"overlong \xC0\xAF \xE0\x9F\xBF \xF0\x8F\xBF\xBF",
+         "overlong \\xC0\\xAF \\xE0\\x9F\\xBF \\xF0\\x8F\\xBF\\xBF"},
+        {"\xED\xBF\xBF \xF4\x90\x80\x80 \xF0\x9F\x8E\xB5",
+         "\\xED\\xBF\\xBF \\xF4\\x90\\x80\\x80 \xF0\x9F\x8E\xB5"},
+        {"cut \xE2\x99", "cut \\xE2\\x99"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scoretone::printable(c.message), c.shown) << c.message;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -132,13 +133,22 @@ TEST(Checks, RefuseWhatNoWavFileHolds) {
     score.heights = {4, 4, 4};
     score.durations = {48695, 48695, 2};  // past 2^32 samples in all
     EXPECT_THROW(scoretone::checked_length(score, {1.0f, 1}), scoretone::TooLong);
-    score.durations = {1, 1, 100000000};
-    try {
-        scoretone::checked_length(score, {1.0f, 1});
-        FAIL() << "checked";
-    } catch (const scoretone::ScoreError& error) {
-        EXPECT_STREQ(error.what(), "durations[2]: duration 100000000 gives no valid sample count");
-        EXPECT_EQ(error.line(), std::nullopt);
+    // A score without lines names the note by its index; the first note without a sample
+    // count decides.
+    const std::vector<std::pair<std::vector<int>, std::string>> cases = {
+        {{1, 1, 100000000}, "durations[2]: duration 100000000 gives no valid sample count"},
+        {{100000000, 1, 1}, "durations[0]: duration 100000000 gives no valid sample count"},
+        {{1, 200000000, 100000000}, "durations[1]: duration 200000000 gives no valid sample count"},
+    };
+    for (const auto& [durations, message] : cases) {
+        score.durations = durations;
+        try {
+            scoretone::checked_length(score, {1.0f, 1});
+            ADD_FAILURE() << "checked: " << message;
+        } catch (const scoretone::ScoreError& error) {
+            EXPECT_EQ(error.what(), message);
+            EXPECT_EQ(error.line(), std::nullopt);
+        }
     }
 }
 

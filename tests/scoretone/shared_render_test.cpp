@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "output/byte_sink.h"
@@ -54,14 +56,63 @@ TEST(SharedRender, JoinsTheSharesOfAnyWorkerCountIntoTheStreamedFile) {
     }
 }
 
+struct Deal {
+    std::vector<int> durations;  // of distinct notes, in the score's order
+    unsigned workers;
+    std::vector<int> loads;      // the units of each share, fewest first
+};
+
+TEST(SharedRender, DealsTheLongestNotesFirstToTheLeastLoaded) {
+    const std::vector<Deal> deals = {
+        {{1, 1, 2}, 2, {2, 2}},
+        {{1, 8, 1, 1, 1, 1, 1, 1, 1}, 2, {8, 8}},  // by samples, not by notes
+        {{2, 1, 3, 2}, 2, {4, 4}},
+        {{1, 2, 3}, 8, {1, 2, 3}},                 // never a share without a note
+        {{}, 4, {0}},                              // one share, empty, for an empty score
+    };
+    const scoretone::RenderSettings settings{0.5f, 1};
+    for (const Deal& deal : deals) {
+        SCOPED_TRACE(testing::PrintToString(deal.durations) + " on " +
+                     std::to_string(deal.workers));
+        scoretone::Score score;
+        for (std::size_t i = 0; i < deal.durations.size(); ++i) {
+            score.notes.push_back(static_cast<Note>(i % 12));
+            score.heights.push_back(static_cast<int>(i / 12));
+            score.durations.push_back(deal.durations[i]);
+        }
+        const SharedRender render = shared(score, settings, deal.workers);
+        std::vector<int> loads;
+        for (unsigned worker = 0; worker < render.workers(); ++worker) {
+            const std::vector<std::size_t>& share = render.share(worker);
+            // Each share is given back in the order of first use.
+            EXPECT_TRUE(std::is_sorted(share.begin(), share.end())) << "worker " << worker;
+            int units = 0;
+            for (const std::size_t number : share) {
+                units += deal.durations[number];
+            }
+            loads.push_back(units);
+        }
+        std::sort(loads.begin(), loads.end());
+        EXPECT_EQ(loads, deal.loads);
+    }
+}
+
 TEST(SharedRender, RefusesRenderingsOfTheWrongShape) {
     const SharedRender render =
         shared(render_fixtures::windowed_score(), render_fixtures::windowed_settings, 3);
-    std::vector<std::vector<unsigned char>> renderings = rendered_shares(render);
+    const std::vector<std::vector<unsigned char>> good = rendered_shares(render);
     scoretone::MemorySink sink;
+    std::vector<std::vector<unsigned char>> renderings = good;
     renderings[1].pop_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+    renderings = good;
+    renderings[1].push_back(0);
+    EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+    renderings = good;
     renderings.pop_back();
+    EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
+    renderings = good;
+    renderings.emplace_back();
     EXPECT_THROW(render.join(renderings, sink), std::invalid_argument);
 }
 

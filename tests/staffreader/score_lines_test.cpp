@@ -58,6 +58,7 @@ TEST_F(ScoreLines, BadLinesGiveTheFirstFailingCheck) {
         {"C", format_error(1, "C")},
         {"C 4", format_error(1, "C 4")},
         {"C 4 # no duration", format_error(1, "C 4 ")},
+        {"C#", format_error(1, "C#")},                // a sharp name at the line's end keeps its "#"
         {"C 4.5 1", format_error(1, "C 4.5 1")},
         {"C 4 -", format_error(1, "C 4 -")},
         {"C + 1", format_error(1, "C + 1")},
@@ -74,6 +75,7 @@ TEST_F(ScoreLines, BadLinesGiveTheFirstFailingCheck) {
         // Values beyond 32 bits are unreadable, not out of range.
         {"C 2147483648 1", format_error(1, "C 2147483648 1")},
         {"C -2147483649 1", format_error(1, "C -2147483649 1")},
+        {"C -21474836480 1", format_error(1, "C -21474836480 1")},  // INT_MIN's digits and more
         {"C 99999999999999999999 1", format_error(1, "C 99999999999999999999 1")},
         {"C 4 2147483648", format_error(1, "C 4 2147483648")},
         // Height, then duration, then the name.
@@ -88,6 +90,7 @@ TEST_F(ScoreLines, BadLinesGiveTheFirstFailingCheck) {
         {"H 9 1", "Line 1: height 9 out of range [0, 8]"},
         {"H 4 0", "Line 1: duration must be positive, got 0"},
         {"H 4 1", "Line 1: unknown note \"H\""},
+        {"\tH 4 1", "Line 1: unknown note \"H\""},   // the blanks before it are no part of it
         {"C4 4 1", "Line 1: unknown note \"C4\""},    // a name against its height
         {"C4 1", format_error(1, "C4 1")},             // the fields are checked before the name
     };

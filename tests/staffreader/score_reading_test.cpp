@@ -24,6 +24,7 @@ TEST(ScoreReading, ALineErrorTellsWhereEachFieldEnded) {
         {"C 4", Failure::format, "C 4", 0, 0, {1, 3, unread, unread}},
         {"C 4 # no duration", Failure::format, "C 4 ", 0, 0, {1, 3, unread, unread}},
         {"  E# 3 2", Failure::format, "  E", 0, 0, {3, unread, unread, unread}},
+        {"C#", Failure::format, "C#", 0, 0, {2, unread, unread, unread}},
         {" \f ", Failure::format, " \f ", 0, 0, {unread, unread, unread, unread}},
         // A no-break space is no blank: it joins the height to the note field.
         {"C\xC2\xA0" "4 1", Failure::format, "C\xC2\xA0" "4 1", 0, 0, {4, 6, unread, unread}},
