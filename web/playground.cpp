@@ -20,9 +20,7 @@
 
 #include <scoretone/scoretone.h>
 
-#include "output/byte_sink.h"
-#include "pipeline/plan_work.h"
-#include "rendering/pcm16_note.h"
+#include "pipeline/shared_plan.h"
 
 namespace {
 
@@ -90,7 +88,7 @@ val warnings_of(const scoretone::Plan& plan) {
     for (const scoretone::Warning& warning : plan.warnings()) {
         val entry = val::object();
         entry.set("line", warning.line);
-        entry.set("message", scoretone::printable(warning));
+        entry.set("message", scoretone::printable(warning, plan.score().source));
         warnings.call<void>("push", entry);
     }
     return warnings;
@@ -148,7 +146,7 @@ val guarded(Work work) {
 }
 
 // Reads the settings and the score, checks them, and deals the distinct notes out to up to
-// `workers` workers. Gives {distinct, samples, shares: [{notes, heights, seconds,
+// `workers` workers. Gives {distinct, samples, wavSize, shares: [{notes, heights, seconds,
 // harmonics}]}, a share per worker used, or a failure.
 val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
@@ -183,6 +181,7 @@ val plan_render(const std::string& score_text, const std::string& unit,
         val result = val::object();
         result.set("distinct", static_cast<double>(shared.distinct_count()));
         result.set("samples", static_cast<double>(shared.samples()));
+        result.set("wavSize", static_cast<double>(planned->plan.wav_size()));
         result.set("shares", shares);
         return result;
     });

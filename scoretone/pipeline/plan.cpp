@@ -85,11 +85,6 @@ std::uint64_t stream_memory(const Plan& plan) {
                              work.settings.jobs);
 }
 
-SharedRender share_out(const Plan& plan, unsigned workers) {
-    const Plan::Work& work = plan.work();
-    return SharedRender(work.score, work.render, work.lengths, workers);
-}
-
 Plan::Plan(std::shared_ptr<const Work> work) : work_(std::move(work)) {}
 
 const Score& Plan::score() const {

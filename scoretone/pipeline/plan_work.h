@@ -9,7 +9,6 @@
 #include "input/score_source.h"
 #include "output/byte_sink.h"
 #include "rendering/note_lengths.h"
-#include "rendering/shared_render.h"
 #include "vocabulary/note_request.h"
 
 namespace scoretone {
@@ -46,8 +45,5 @@ std::uint64_t stream_memory(const Plan& plan);
 
 // Tells hooks.checked of the plan's score, where it is given.
 void tell_checked(const Plan& plan, const Hooks& hooks);
-
-// The plan's render shared out among up to `workers` renderers that share no memory.
-SharedRender share_out(const Plan& plan, unsigned workers);
 
 }  // namespace scoretone

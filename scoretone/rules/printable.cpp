@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "vocabulary/warning_text.h"
+#include "vocabulary/warning_quote.h"
 
 namespace scoretone {
 
@@ -72,30 +74,30 @@ std::string escaped(std::string_view text, std::size_t limit) {
     return out;
 }
 
+// `message` about the score `source`, escaped, with the text it quotes from the score cut.
+std::string worded(const std::string& source, std::string_view message,
+                   const std::optional<Quote>& quote) {
+    const std::string head = source.empty() ? "" : printable(source + ": ");
+    if (!quote) {
+        return head + escaped(message, std::string::npos);
+    }
+    return head + escaped(message.substr(0, quote->begin), std::string::npos) +
+           escaped(message.substr(quote->begin, quote->size), quoted_length) +
+           escaped(message.substr(quote->begin + quote->size), std::string::npos);
+}
+
 }  // namespace
 
 std::string printable(const std::string& message) {
     return escaped(message, std::string::npos);
 }
 
-std::string printable(const Warning& warning) {
-    if (!warning.message.empty()) {
-        return printable(warning.message);
-    }
-    return warning_text(warning.line, escaped(warning.ignored, quoted_length));
+std::string printable(const ScoreError& error) {
+    return worded(error.source(), error.message(), error.quote());
 }
 
-std::string printable(const ScoreError& error) {
-    const std::string head = error.source().empty() ? "" : printable(error.source() + ": ");
-    const std::string& message = error.message();
-    const std::optional<Quote> quote = error.quote();
-    if (!quote) {
-        return head + printable(message);
-    }
-    const std::string_view text = message;
-    return head + escaped(text.substr(0, quote->begin), std::string::npos) +
-           escaped(text.substr(quote->begin, quote->size), quoted_length) +
-           escaped(text.substr(quote->begin + quote->size), std::string::npos);
+std::string printable(const Warning& warning, const std::string& source) {
+    return worded(source, warning_message(warning), warning_quote(warning));
 }
 
 }  // namespace scoretone

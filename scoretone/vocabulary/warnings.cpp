@@ -3,18 +3,24 @@
 #include <scoretone/score.h>
 
 #include "vocabulary/line_prefix.h"
-#include "vocabulary/warning_text.h"
+#include "vocabulary/warning_quote.h"
 
 namespace scoretone {
 
-std::string warning_text(std::int32_t line, const std::string& quoted) {
-    return line_prefix(static_cast<std::size_t>(line)) + "\"" + quoted +
+std::string warning_message(const Warning& warning) {
+    if (!warning.message.empty()) {
+        return warning.message;
+    }
+    return line_prefix(static_cast<std::size_t>(warning.line)) + "\"" + warning.ignored +
            "\" after the duration is ignored";
 }
 
-std::string warning_message(const Warning& warning) {
-    return warning.message.empty() ? warning_text(warning.line, warning.ignored)
-                                   : warning.message;
+std::optional<Quote> warning_quote(const Warning& warning) {
+    if (!warning.message.empty()) {
+        return std::nullopt;
+    }
+    return Quote{line_prefix(static_cast<std::size_t>(warning.line)).size() + 1,
+                 warning.ignored.size()};
 }
 
 std::string more_warnings_message(std::size_t more) {

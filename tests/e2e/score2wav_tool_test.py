@@ -2,7 +2,8 @@
 checked before rendering, the progress line, the summary, threads, the version, the manual
 page and the bash completion.
 
-Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE COMPLETION VERSION [unittest arguments...]
+Usage: score2wav_tool_test.py SCORE2WAV MANUAL_PAGE README COMPLETION VERSION
+       [unittest arguments...]
 The environment variable SCORETONE_SANITIZE, when not empty, names the sanitizers of the
 build; tests that limit the address space then skip.
 """
@@ -28,6 +29,7 @@ import score2wav_test as base
 from score2wav_test import Workspace, run
 
 MANUAL_PAGE = ""
+README = ""
 COMPLETION = ""
 VERSION = ""
 MAX_WAV_SAMPLES = 2147483629
@@ -599,8 +601,9 @@ class Installed(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout, result.stderr),
                          (0, f"score2wav {VERSION}\n", ""))
 
-    def test_manual_page_states_the_settings_as_help_does(self):
-        # --help prints the library's own defaults and limits; the page is written by hand.
+    def test_manual_page_and_readme_state_the_settings_as_help_does(self):
+        # --help prints the library's own defaults and limits; the page and the README are
+        # written by hand.
         help_text = run("--help").stdout
         unit = re.search(r"--unit=SECONDS .*\(default ([^)]+)\)", help_text).group(1)
         most, harmonics = re.search(r"--harmonics=N .* 1 to (\d+) \(default (\d+)\)",
@@ -612,6 +615,10 @@ class Installed(unittest.TestCase):
         self.assertIn(f"Partials summed for every note, 1 to {most} (default {harmonics}).",
                       manual)
         self.assertIn(f"Threads that render notes, 1 to {jobs} (default one per core).", manual)
+        with open(README, encoding="utf-8") as readme:
+            shown = " ".join(readme.read().split())
+        self.assertIn(f"`--unit` seconds (default {unit})", shown)
+        self.assertIn(f"partials (1 to {most}, default {harmonics})", shown)
 
     @unittest.skipIf(shutil.which("groff") is None, "groff is not installed")
     def test_manual_page_is_clean_under_groff(self):
@@ -621,5 +628,5 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    base.SCORE2WAV, MANUAL_PAGE, COMPLETION, VERSION = sys.argv[1:5]
-    unittest.main(argv=[sys.argv[0], *sys.argv[5:]])
+    base.SCORE2WAV, MANUAL_PAGE, README, COMPLETION, VERSION = sys.argv[1:6]
+    unittest.main(argv=[sys.argv[0], *sys.argv[6:]])

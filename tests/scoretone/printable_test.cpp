@@ -80,4 +80,12 @@ TEST(Printable, CutsOnlyTheTextQuotedFromTheScore) {
               "durations[0]: \\x09");
 }
 
+TEST(Printable, WordsAWarningAsAnError) {
+    EXPECT_EQ(scoretone::printable(scoretone::Warning{2, ".5"}, "song.txt"),
+              "song.txt: Line 2: \".5\" after the duration is ignored");
+    EXPECT_EQ(scoretone::printable(scoretone::Warning{12, "\x1B" + std::string(1000, 'x')}, ""),
+              "Line 12: \"\\x1B" + std::string(scoretone::quoted_length - 1, 'x') +
+                  "...\" after the duration is ignored");
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/byte_sink.h"
-#include "pipeline/plan_work.h"
+#include "pipeline/shared_plan.h"
 #include "rendering/pcm16_note.h"
 #include "rendering/shared_render.h"
 #include "rendering/stream_wav.h"

@@ -1,8 +1,6 @@
 // How much the page takes: a link's score and a file's are refused past `scoreBytes`, with
 // their size, and a score whose sound would pass `soundBytes` is refused before it renders;
 // the renderers keep up to `keptRenderingBytes` of their notes' renderings between renders.
-import { headerBytes } from './wav.js';
-
 export const scoreBytes = 4 * 1000 * 1000;
 export const soundBytes = 512 * 1000 * 1000;
 export const keptRenderingBytes = 256 * 1000 * 1000;
@@ -36,9 +34,8 @@ export function tooLarge(what, bytes) {
   return `${what} is ${size}; the page takes scores of up to ${most}.`;
 }
 
-// The refusal of a sound of `samples` samples, or null for one the page can hold.
-export function soundTooLarge(samples) {
-  const bytes = headerBytes + 2 * samples;
+// The refusal of a sound whose WAV file is `bytes` bytes, or null for one the page can hold.
+export function soundTooLarge(bytes) {
   if (bytes <= soundBytes) {
     return null;
   }

@@ -41,7 +41,7 @@ const zoomButtons = ['zoom-in', 'zoom-out', 'zoom-whole'].map(element);
 const editor = new Editor(element('score'));
 
 let ready = false;
-let sampleRate = 0;    // the module's
+let format = null;     // the module's sampleRate and wavHeaderSize
 let rendering = null;  // {text, unit, harmonics, name} of the render under way
 let take = null;       // the sound offered
 let renderWhenReady = false;
@@ -297,7 +297,7 @@ function renderSoon() {
 
 function offerSound(result, { text, name }) {
   forgetSound();
-  take = new Take(result, sampleRate, text, name);
+  take = new Take(result, format, text, name);
   player.src = offer(download, take.file, `${name}.wav`);
   if (result.midiFile) {
     offer(downloadMidi, result.midiFile, `${name}.mid`);
@@ -316,7 +316,7 @@ function offerSound(result, { text, name }) {
 const renderers = new Renderers({
   onReady: (settings) => {
     ready = true;
-    sampleRate = settings.sampleRate;
+    format = { sampleRate: settings.sampleRate, wavHeaderSize: settings.wavHeaderSize };
     // A shared link may have set them already.
     unit.value ||= settings.unit;
     harmonics.value ||= settings.harmonics;

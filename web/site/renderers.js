@@ -109,7 +109,7 @@ export class Renderers {
     }
     switch (data.type) {
       case 'planned': {
-        const refusal = soundTooLarge(data.samples);
+        const refusal = soundTooLarge(data.wavSize);
         if (refusal !== null) {
           this.fail({ message: refusal });
           break;

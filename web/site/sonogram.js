@@ -55,7 +55,7 @@ function ask(drawing) {
   const { canvas, take } = drawing;
   if (soundSent !== take) {
     // The Blob, not the bytes: cloning a long sound's bytes would cost the page's thread.
-    spectra.postMessage({ file: take.file });
+    spectra.postMessage({ file: take.file, headerBytes: take.headerBytes });
     soundSent = take;
   }
   asked = drawing;

@@ -7,9 +7,11 @@ export class Take {
   // `score` is the score as the libraries read it: per note its pitch class (`notes`),
   // `heights`, `durations`, `lengths` in samples and `lines` in `text`; with `starts`, where
   // each note starts in samples and the last one ends, and `pitches`, in semitones from C0.
-  // `wav` is the file's bytes and `file` the same as a Blob.
-  constructor({ wav, file, samples, summary, score }, sampleRate, text, name) {
+  // `wav` is the file's bytes and `file` the same as a Blob; `sampleRate` and
+  // `wavHeaderSize` are the module's.
+  constructor({ wav, file, samples, summary, score }, { sampleRate, wavHeaderSize }, text, name) {
     this.file = file;
+    this.headerBytes = wavHeaderSize;
     this.samples = samples;
     this.summary = summary;
     this.score = score;
@@ -18,7 +20,7 @@ export class Take {
     this.name = name;
     this.duration = samples / sampleRate;
     this.span = { start: 0, end: this.duration };
-    this.sound = samplesOfWav(wav);
+    this.sound = samplesOfWav(wav, wavHeaderSize);
     this.starts = score.starts;
   }
 

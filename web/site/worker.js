@@ -1,7 +1,7 @@
 // One of the page's renderers: runs the WebAssembly module off the page's thread. Every
 // message carries the `id` of its render, which the answer repeats:
 //   {type: 'plan', score, unit, harmonics, workers, keepBytes}: answers 'planned' with the
-//     sound's length in samples and the shares of the distinct notes, one per worker used,
+//     size of the sound's WAV file in bytes and the shares of the distinct notes, one per worker used,
 //     or 'failed'; the score is text or its bytes, as a file holds them. A share holds only
 //     the notes whose renderings this worker has not kept from earlier renders (up to
 //     `keepBytes` of them), and `toRender` counts them;
@@ -102,7 +102,7 @@ const work = {
     const toRender = shares.reduce((count, share) => count + share.notes.length, 0);
     const lists = shares.flatMap(({ notes, heights, seconds }) =>
       [notes.buffer, heights.buffer, seconds.buffer]);
-    postMessage({ type: 'planned', id, toRender, samples: result.samples, shares }, lists);
+    postMessage({ type: 'planned', id, toRender, wavSize: result.wavSize, shares }, lists);
   },
 
   render(playground, { id, share }) {

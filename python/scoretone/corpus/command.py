@@ -8,6 +8,8 @@ import sys
 import time
 import typing
 
+import scoretone
+
 from . import _dependencies
 from .progress import write_line
 from .render import check_settings, render_corpus
@@ -62,11 +64,13 @@ def _parser() -> argparse.ArgumentParser:
                         help="score files and folders; a folder stands for every *.txt, "
                              "*.mid and *.midi below it, in any case")
     parser.add_argument("out_dir", metavar="OUT_DIR", help="the folder for the WAV files")
-    parser.add_argument("--unit", help="seconds per duration unit (default 0.25, a MIDI "
-                                        "file's own for a MIDI file)")
+    parser.add_argument("--unit", help=f"seconds per duration unit (default "
+                                        f"{scoretone.DEFAULT_SETTINGS.unit}, a MIDI file's own "
+                                        f"for a MIDI file)")
     parser.add_argument("--labels", action="store_true",
                         help="write NAME.csv beside each NAME.wav: every note's samples")
-    parser.add_argument("--harmonics", default="8", help="partials of every note")
+    parser.add_argument("--harmonics", default=scoretone.DEFAULT_SETTINGS.harmonics,
+                        help="partials of every note (default %(default)s)")
     parser.add_argument("--workers", type=_count(1),
                         help="threads that render on this machine (default: one per core)")
     parser.add_argument("--scheduler", metavar="ADDRESS",

@@ -28,7 +28,8 @@ def check_settings(unit: typing.Union[None, float, str],
 
 
 def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
-                  unit: typing.Optional[float] = None, harmonics: int = 8,
+                  unit: typing.Optional[float] = None,
+                  harmonics: int = scoretone.DEFAULT_SETTINGS.harmonics,
                   client: ClientSpec = None, *, workers: typing.Optional[int] = None,
                   dask: bool = False, retries: int = 2, force: bool = False,
                   progress: bool = False, on_result: OnResult = None,

@@ -109,7 +109,8 @@ SCORETONE_API std::string printable(const std::string& message);
 // note \"H\"", the message alone for a score without a source), made printable, with the
 // text it quotes from the score cut to 80 characters.
 SCORETONE_API std::string printable(const ScoreError& error);
-// warning_message(warning) made printable, the ignored text cut as quoted text is.
-SCORETONE_API std::string printable(const Warning& warning);
+// A warning of the score `source` as a terminal shows it, as printable(ScoreError) shows an
+// error: "song.txt: Line 2: \".5\" after the duration is ignored", the ignored text cut.
+SCORETONE_API std::string printable(const Warning& warning, const std::string& source);
 
 }  // namespace scoretone
