@@ -34,7 +34,9 @@ class Score(_Fields):
     and parse_score_text read it; Score(notes, heights, durations) takes any three integer
     sequences. `lines` holds each note's line (an int32 array) and `path` the score file's
     path (a str) when the reader read it, so that render_score and score2wav name them in
-    their errors as they would for the file; both are None for a Score built by hand. A
+    their errors as they would for the file; both are None for a Score built by hand.
+    `warnings` holds the message of every warning the reader gave, all of them, though at
+    most ten are issued as ScoreWarnings; () for a Score built by hand. A
     Score that read_midi read has no lines (an empty array) and its `unit`, the seconds per
     duration unit read from the file; `unit` is None for any other.
     """
@@ -43,23 +45,27 @@ class Score(_Fields):
     lines: typing.Optional[_Int32s] = None
     path: typing.Optional[str] = None
     unit: typing.Optional[float] = None
+    warnings: typing.Tuple[str, ...] = ()
 
     def __new__(cls, notes: npt.ArrayLike, heights: npt.ArrayLike, durations: npt.ArrayLike, *,
                 lines: typing.Optional[npt.ArrayLike] = None,
                 path: typing.Optional[str] = None,
-                unit: typing.Optional[float] = None) -> "Score":
+                unit: typing.Optional[float] = None,
+                warnings: typing.Sequence[str] = ()) -> "Score":
         score = super().__new__(cls, *(_int32_entries(name, values) for name, values in
                                        zip(cls._fields, (notes, heights, durations))))
         score.lines = None if lines is None else _int32_entries("lines", lines)
         score.path = path
         score.unit = unit
+        score.warnings = tuple(warnings)
         return score
 
     def _replace(self, **fields: npt.ArrayLike) -> "Score":
-        """As a named tuple's, keeping the lines, path and unit."""
+        """As a named tuple's, keeping the lines, path, unit and warnings."""
         values: typing.List[npt.ArrayLike] = [fields.pop(name, value)
                                               for name, value in zip(self._fields, self)]
-        return type(self)(*values, lines=self.lines, path=self.path, unit=self.unit, **fields)
+        return type(self)(*values, lines=self.lines, path=self.path, unit=self.unit,
+                          warnings=self.warnings, **fields)
 
     def to_text(self) -> str:
         """The score as score text: a line "NAME HEIGHT DURATION" for each note, names with

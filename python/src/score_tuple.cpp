@@ -99,11 +99,15 @@ py::object score_tuple(scoretone::Score&& score) {
         notes[i] = static_cast<std::int32_t>(score.notes[i]);
     }
     const py::object path = score.source.empty() ? py::object(py::none()) : text_of(score.source);
+    py::tuple warnings(score.warnings.size());
+    for (std::size_t i = 0; i < score.warnings.size(); ++i) {
+        warnings[i] = text_of(scoretone::warning_message(score.warnings[i]));
+    }
     return py::handle(score_type)(array_owning(std::move(notes)),
                                   array_owning(std::move(score.heights)),
                                   array_owning(std::move(score.durations)),
                                   py::arg("lines") = array_owning(std::move(score.lines)),
-                                  py::arg("path") = path);
+                                  py::arg("path") = path, py::arg("warnings") = warnings);
 }
 
 bool is_score_tuple(const py::handle& value) {

@@ -309,7 +309,10 @@ def test_a_score_warns_ten_times_then_counts_the_rest(tmp_path):
     score = tmp_path / "many.txt"
     score.write_text("C 4 1 trailing text\n" * 13)
     with pytest.warns(scoretone.ScoreWarning) as caught:
-        scoretone.parse_music_file(score)
+        read = scoretone.parse_music_file(score)
+    assert read.warnings == tuple(f'Line {line}: "trailing text" after the duration is ignored'
+                                  for line in range(1, 14))
+    assert read._replace(notes=read.notes).warnings == read.warnings
     told = [(str(w.message), w.message.line, w.message.path) for w in caught]
     assert told == [(f'Line {line}: "trailing text" after the duration is ignored', line,
                      str(score)) for line in range(1, 11)] + [
