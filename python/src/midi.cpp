@@ -43,7 +43,8 @@ py::object read_midi_of(const py::handle& path, const py::handle& track, const p
 void write_midi_of(const py::handle& score, const py::handle& path, const py::handle& unit) {
     const ScoreArgument input(score);
     const std::string file = path_of(path);
-    scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
+    scoretone::Settings settings =
+        render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
     const py::gil_scoped_release unlocked;
     scoretone::write_midi(input.read(), settings, file);
@@ -62,7 +63,8 @@ py::array_t<Value> column(const std::vector<scoretone::NoteSpan>& spans, Field f
 
 py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     const ScoreArgument input(score);
-    scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
+    scoretone::Settings settings =
+        render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
     std::vector<scoretone::NoteSpan> spans;
     {
