@@ -1,5 +1,6 @@
 #include "score_reading.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
@@ -212,10 +213,12 @@ private:
 };
 
 // Cuts a stream of chunks into lines at each LF. A line that spans chunks is gathered with
-// its LF in one reused buffer; every other line is read where it stands in its chunk.
+// its LF in one reused buffer; every other line is read where it stands in its chunk. Told
+// how many bytes the stream holds, the buffer grows at once to what the rest of them needs,
+// never by doubling, which would hold a long line three times over while it moves.
 class LineSplitter {
 public:
-    explicit LineSplitter(ScoreLines& lines) : lines_(lines) {}
+    LineSplitter(ScoreLines& lines, std::size_t stream_size) : lines_(lines), left_(stream_size) {}
 
     // Hands on every line that ends in [begin, end); the bytes after the last LF wait.
     // False at a line error.
@@ -239,7 +242,12 @@ public:
         if (!lines_.read(p, limit)) {
             return false;
         }
+        const auto spilled = static_cast<std::size_t>(end - limit);
+        if (partial_.size() + spilled > partial_.capacity() && left_ > 0) {
+            partial_.reserve(partial_.size() + left_);
+        }
         partial_.append(limit, end);
+        left_ -= std::min(left_, static_cast<std::size_t>(end - begin));
         return true;
     }
 
@@ -250,6 +258,7 @@ public:
 
 private:
     ScoreLines& lines_;
+    std::size_t left_;  // the bytes the stream still holds as far as known, counting this chunk's
     std::string partial_;
 };
 
@@ -271,7 +280,12 @@ ReadError read_file(const std::string& path, const ScoreLists& into) {
     }
     clear(into);
     ScoreLines lines(path, into);
-    LineSplitter splitter(lines);
+    // The file's size, where it has one; 0 for a FIFO or a device.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    file.clear();
+    LineSplitter splitter(lines, size > 0 ? static_cast<std::size_t>(size) : 0);
     std::vector<char> chunk(chunk_size);
     for (;;) {
         file.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

@@ -13,6 +13,8 @@
 #include <huge_pages.h>
 #include <wav_format.h>
 
+#include "file_replacement.h"
+
 enum class AudioFileFormat { Wave = 2, Aiff = 3 };
 
 template <class T>
@@ -42,7 +44,9 @@ public:
     void setSampleRate(std::uint32_t rate) { sample_rate_ = rate; }
     void setBitDepth(int bits) { bit_depth_ = bits; }
 
-    // Encodes the whole file in memory, then creates or truncates `path` and writes it.
+    // Encodes the whole file in memory, then writes it to a new file that replaces `path`
+    // once complete, or, where that would change more than the file's content, creates or
+    // truncates `path` and writes it there.
     // Reports false for any format but 16-bit WAV, for sizes a WAV file cannot hold
     // (printing one line), and when the file cannot be opened or written in full.
     bool save(const std::string& path, AudioFileFormat format) const {
@@ -55,6 +59,11 @@ public:
             return false;
         }
         const std::vector<unsigned char> bytes = encode_wav();
+        // Replaced whole where it can be, so that a write cut short leaves the old file.
+        const Replacement replaced = replace_file(path, bytes.data(), bytes.size());
+        if (replaced != Replacement::not_possible) {
+            return replaced == Replacement::written;
+        }
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         if (!file) {
             return false;

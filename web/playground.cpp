@@ -81,13 +81,14 @@ val score_of(const scoretone::Plan& plan) {
     return result;
 }
 
-// What the reader ignored in the score: [{line, message}], as score2wav warns of it.
-val warnings_of(const scoretone::Score& score) {
+// The plan's warnings: [{line, message}], as score2wav warns of them; line 0 for one that
+// names no line.
+val warnings_of(const scoretone::Plan& plan) {
     val warnings = val::array();
-    for (const scoretone::Warning& warning : score.warnings) {
+    for (const scoretone::Warning& warning : plan.warnings()) {
         val entry = val::object();
         entry.set("line", warning.line);
-        entry.set("message", scoretone::printable(warning, score.source));
+        entry.set("message", scoretone::printable(warning, plan.score().source));
         warnings.call<void>("push", entry);
     }
     return warnings;
@@ -248,7 +249,7 @@ val join_render(val renderings) {
         result.set("samples", static_cast<double>(plan.samples()));
         result.set("summary", scoretone::summary_text(plan.score().notes.size(), plan.samples()));
         result.set("score", score_of(plan));
-        result.set("warnings", warnings_of(plan.score()));
+        result.set("warnings", warnings_of(plan));
         result.set("midi", midi_of(plan));
         return result;
     });

@@ -1,5 +1,6 @@
 #include "errors.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -100,8 +101,16 @@ void raise(PyObject* type, const std::string& message) {
 }
 
 void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
-    for (const scoretone::Warning& warning : warnings) {
-        warn_one(scoretone::warning_message(warning), py::int_(warning.line), source);
+    const std::size_t shown = std::min(warnings.size(), scoretone::shown_warnings);
+    // Each raises when the warnings filter makes an error of it.
+    for (std::size_t i = 0; i < shown; ++i) {
+        // A warning of the whole sound names no line.
+        const py::object line =
+            warnings[i].line > 0 ? py::object(py::int_(warnings[i].line)) : py::none();
+        warn_one(scoretone::warning_message(warnings[i]), line, source);
+    }
+    if (warnings.size() > shown) {
+        warn_one(scoretone::more_warnings_message(warnings.size() - shown), py::none(), source);
     }
 }
 

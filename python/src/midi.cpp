@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "bindings.h"
 #include "errors.h"
+#include "interruption.h"
 #include "score_argument.h"
 #include "score_tuple.h"
 #include "signatures.h"
@@ -29,11 +30,8 @@ py::object read_midi_of(const py::handle& path, const py::handle& track, const p
         raise(PyExc_TypeError, "top must be bool, got " + type_name(top));
     }
     reading.top = top.cast<bool>();
-    scoretone::MidiScore read;
-    {
-        const py::gil_scoped_release unlocked;
-        read = scoretone::read_midi(file, reading);
-    }
+    scoretone::MidiScore read =
+        without_gil([&file, &reading] { return scoretone::read_midi(file, reading); });
     warn_of(read.warnings, read.score.source);
     py::object score = score_tuple(std::move(read.score));
     score.attr("unit") = read.unit;
@@ -46,8 +44,7 @@ void write_midi_of(const py::handle& score, const py::handle& path, const py::ha
     scoretone::Settings settings =
         render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
-    const py::gil_scoped_release unlocked;
-    scoretone::write_midi(input.read(), settings, file);
+    without_gil([&input, &settings, &file] { scoretone::write_midi(input.read(), settings, file); });
 }
 
 // A column of the spans, as a NumPy array of `Value`.
@@ -66,11 +63,8 @@ py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     scoretone::Settings settings =
         render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
-    std::vector<scoretone::NoteSpan> spans;
-    {
-        const py::gil_scoped_release unlocked;
-        spans = scoretone::note_spans(input.read(), settings);
-    }
+    const std::vector<scoretone::NoteSpan> spans =
+        without_gil([&input, &settings] { return scoretone::note_spans(input.read(), settings); });
     // The fields are named as the columns of the labels file, in its order.
     std::string header = scoretone::labels_csv({});
     header.pop_back();

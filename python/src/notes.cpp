@@ -32,9 +32,9 @@ bool read_as_note_name(const py::handle& name, Note& note, std::string& hint) {
         return false;
     }
     const std::string line = std::string(utf8, static_cast<std::size_t>(size)) + " 4 1\n";
-    const py::gil_scoped_release unlocked;
     try {
-        const scoretone::Score score = scoretone::parse_score(line);
+        const scoretone::Score score =
+            without_gil([&line] { return scoretone::parse_score(line); });
         if (score.notes.size() != 1) {
             return false;  // "#": a comment
         }
@@ -100,11 +100,9 @@ py::array_t<float> create_note_of(const py::handle& note, const py::handle& heig
     const unsigned char octave = height_of(height);
     const float seconds = duration_of(duration);
     const int partials = partials_of(harmonics);
-    std::vector<float> sound;
-    {
-        const py::gil_scoped_release unlocked;
-        sound = interruptible_note_samples(pitch, octave, seconds, partials, signal_check());
-    }
+    std::vector<float> sound = without_gil([pitch, octave, seconds, partials] {
+        return note_samples(pitch, octave, seconds, partials, signal_check());
+    });
     return array_owning(std::move(sound));
 }
 

@@ -7,7 +7,6 @@
 
 #include <scoretone/process.h>
 
-#include "abandonable.h"
 #include "arguments.h"
 #include "arrays.h"
 #include "bindings.h"
@@ -23,11 +22,7 @@ namespace {
 
 py::object parse_music_file_of(const py::handle& path) {
     const std::string file = path_of(path);
-    scoretone::Score score;
-    {
-        const py::gil_scoped_release unlocked;
-        score = scoretone::read_score(file);
-    }
+    scoretone::Score score = without_gil([&file] { return scoretone::read_score(file); });
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
@@ -50,11 +45,7 @@ std::string text_bytes(const py::handle& text) {
 
 py::object parse_score_text_of(const py::handle& text) {
     std::string bytes = text_bytes(text);
-    scoretone::Score score;
-    {
-        const py::gil_scoped_release unlocked;
-        score = scoretone::parse_score(bytes);
-    }
+    scoretone::Score score = without_gil([&bytes] { return scoretone::parse_score(bytes); });
     warn_of(score.warnings, score.source);
     return score_tuple(std::move(score));
 }
@@ -64,19 +55,11 @@ py::array_t<float> render_score_of(const py::handle& score, const py::handle& un
     const scoretone::CheckedSettings settings = render_settings(unit, harmonics, jobs);
     const ScoreArgument input(score);
     std::optional<scoretone::Plan> plan;
-    std::vector<float> sound;
-    {
-        const py::gil_scoped_release unlocked;
+    std::vector<float> sound = without_gil([&input, &settings, &plan] {
         plan = input.plan(settings);
-        sound = run_abandonably<std::vector<float>>(
-            [planned = *plan](const std::function<void()>& stop_point) {
-                scoretone::Hooks hooks;
-                hooks.interruption_point = stop_point;
-                return planned.render(hooks);
-            },
-            signal_check());
-    }
-    warn_of(plan->score().warnings, plan->score().source);
+        return plan->render(signal_hooks());
+    });
+    warn_of(plan->warnings(), plan->score().source);
     return array_owning(std::move(sound));
 }
 
@@ -104,40 +87,24 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
         formats.labels_path = path_of(labels, "labels");
     }
     if (input.path()) {
-        scoretone::Conversion done;
-        {
-            const py::gil_scoped_release unlocked;
-            done = run_abandonably<scoretone::Conversion>(
-                [path = *input.path(), output, settings,
-                 formats](const std::function<void()>& stop_point) {
-                    scoretone::Hooks hooks;
-                    hooks.interruption_point = stop_point;
-                    return scoretone::score2wav(path, output, settings, hooks, {}, formats);
-                },
-                signal_check());
-        }
+        const scoretone::Conversion done = without_gil([&input, &output, &settings, &formats] {
+            return scoretone::score2wav(*input.path(), output, settings, signal_hooks(), {},
+                                        formats);
+        });
         warn_of(done.warnings, done.score_name);
         warn_of(done.midi_warnings, done.score_name);
         return rendered_type(done.notes, done.samples);
     }
-    std::optional<scoretone::Plan> plan;
-    {
-        const py::gil_scoped_release unlocked;
-        plan = input.plan(settings);
-        run_abandonably<bool>(
-            [planned = *plan, output, settings,
-             labels = formats.labels_path](const std::function<void()>& stop_point) {
-                scoretone::Hooks hooks;
-                hooks.interruption_point = stop_point;
-                planned.write_wav(output, hooks);
-                if (!labels.empty()) {
-                    scoretone::write_labels(planned.score(), settings.value(), labels);
-                }
-                return true;
-            },
-            signal_check());
-    }
-    return rendered_type(plan->score().notes.size(), plan->samples());
+    const scoretone::Plan plan = without_gil([&input, &output, &settings, &formats] {
+        scoretone::Plan planned = input.plan(settings);
+        planned.write_wav(output, signal_hooks());
+        if (!formats.labels_path.empty()) {
+            scoretone::write_labels(planned.score(), settings.value(), formats.labels_path);
+        }
+        return planned;
+    });
+    warn_of(plan.warnings(), plan.score().source);
+    return rendered_type(plan.score().notes.size(), plan.samples());
 }
 
 }  // namespace

@@ -67,36 +67,33 @@ std::vector<float> Sound::samples() const {
 
 void Sound::append_note(Note note, unsigned char height, float duration, int harmonics) {
     const Changing changing(*this);
-    const py::gil_scoped_release unlocked;
     // As append_note appends: the same samples, the same growth; a note interrupted by a
     // signal leaves the sound as it was.
-    concatenate_sounds(samples_, interruptible_note_samples(note, height, duration, harmonics,
-                                                            signal_check()));
+    without_gil([&] {
+        concatenate_sounds(samples_,
+                           note_samples(note, height, duration, harmonics, signal_check()));
+    });
 }
 
 void Sound::concatenate(const Sound& other) {
     if (&other == this) {
         const Changing changing(*this);
-        const py::gil_scoped_release unlocked;
-        concatenate_sounds(samples_, samples_);
+        without_gil([this] { concatenate_sounds(samples_, samples_); });
         return;
     }
     const Reading reading(other);
     const Changing changing(*this);
-    const py::gil_scoped_release unlocked;
-    concatenate_sounds(samples_, other.samples_);
+    without_gil([this, &other] { concatenate_sounds(samples_, other.samples_); });
 }
 
 void Sound::concatenate(const std::vector<float>& samples) {
     const Changing changing(*this);
-    const py::gil_scoped_release unlocked;
-    concatenate_sounds(samples_, samples);
+    without_gil([this, &samples] { concatenate_sounds(samples_, samples); });
 }
 
 void Sound::save(const std::string& path) const {
     const Reading reading(*this);
-    const py::gil_scoped_release unlocked;
-    scoretone::save_sound(samples_, path);
+    without_gil([this, &path] { scoretone::save_sound(samples_, path); });
 }
 
 int Sound::export_buffer(PyObject* owner, Py_buffer* view, int flags) {

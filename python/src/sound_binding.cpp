@@ -6,6 +6,7 @@
 #include "arrays.h"
 #include "bindings.h"
 #include "errors.h"
+#include "interruption.h"
 #include "signatures.h"
 #include "sound.h"
 
@@ -88,8 +89,7 @@ void save_audio_of(const py::handle& path, const py::handle& samples) {
         return;
     }
     const std::vector<float> sound = samples_from("samples", samples);
-    const py::gil_scoped_release unlocked;
-    scoretone::save_sound(sound, file);
+    without_gil([&sound, &file] { scoretone::save_sound(sound, file); });
 }
 
 constexpr char sound_doc[] =

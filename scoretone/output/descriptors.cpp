@@ -53,13 +53,25 @@ int Descriptor::release() {
 }
 
 bool read_all(int descriptor, std::string& bytes) {
-    std::vector<char> buffer(std::size_t{1} << 16);
+    // Read in blocks and joined once at the end: a string that doubled as it grew would hold
+    // a long input three times over while it moves.
+    constexpr std::size_t block_size = std::size_t{1} << 20;
+    std::vector<std::string> blocks;
+    std::size_t total = 0;
     for (;;) {
-        const ssize_t got = read(descriptor, buffer.data(), buffer.size());
+        if (blocks.empty() || blocks.back().size() == block_size) {
+            blocks.emplace_back();
+            blocks.back().reserve(block_size);
+        }
+        std::string& block = blocks.back();
+        const std::size_t held = block.size();
+        block.resize(block_size);
+        const ssize_t got = read(descriptor, block.data() + held, block_size - held);
+        block.resize(held + (got > 0 ? static_cast<std::size_t>(got) : 0));
         if (got > 0) {
-            bytes.append(buffer.data(), static_cast<std::size_t>(got));
+            total += static_cast<std::size_t>(got);
         } else if (got == 0) {
-            return true;
+            break;
         } else if (would_block(errno)) {
             if (!wait_until_readable(descriptor)) {
                 return false;
@@ -68,6 +80,12 @@ bool read_all(int descriptor, std::string& bytes) {
             return false;
         }
     }
+    bytes.reserve(bytes.size() + total);
+    for (std::string& block : blocks) {
+        bytes += block;
+        block = std::string();
+    }
+    return true;
 }
 
 std::string path_of_descriptor(int descriptor) {

@@ -65,11 +65,8 @@ std::string final_target(const std::string& path) {
     return target;
 }
 
-mode_t new_file_mode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
+// The mode a new file is created with; the kernel takes the umask (or a default ACL) off.
+constexpr mode_t new_file_mode = 0666;
 
 }  // namespace
 
@@ -98,21 +95,23 @@ OutputFile::OutputFile(const std::string& path, const InterruptionPoint& interru
         open_in_place(S_ISFIFO(status.st_mode), interruption_point);
         return;
     }
-    // A file that may not be used in place is replaced as a regular one would be.
-    const mode_t mode = exists && S_ISREG(status.st_mode) ? status.st_mode & 07777
-                                                          : new_file_mode();
+    // The temporary is created as a new file would be, so that it takes the umask without
+    // the process's umask ever being read or set; an old regular file's permission bits are
+    // then given to it. A file that may not be used in place is replaced as a new one.
 #ifdef O_TMPFILE
-    file_ = Descriptor(open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    file_ = Descriptor(
+        open(folder_of(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, new_file_mode));
 #endif
     if (file_.get() < 0) {
         make_private_folder();
         file_ = Descriptor(openat(folder_.get(), temporary_leaf,
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  new_file_mode));
         if (file_.get() < 0) {
             fail(errno);
         }
     }
-    if (fchmod(file_.get(), mode) != 0) {
+    if (exists && S_ISREG(status.st_mode) && fchmod(file_.get(), status.st_mode & 07777) != 0) {
         fail(errno);
     }
 }

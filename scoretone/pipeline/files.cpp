@@ -179,7 +179,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         write_file(formats.labels_path, labels_of(plan), hooks, temporary_files);
     }
     return {plan.score().notes.size(), plan.samples(), destination.is_standard_output(),
-            destination.name(),          source.name(),  plan.score().warnings,
+            destination.name(),          source.name(),  plan.warnings(),
             midi_warnings};
 }
 

@@ -8,6 +8,7 @@
 
 #include "input/score_reader.h"
 #include "pipeline/plan_work.h"
+#include "rendering/render.h"
 
 namespace scoretone {
 
@@ -26,6 +27,11 @@ Score read_score(const std::string& path) {
 Score parse_score(std::string_view text) {
     // Read where it stands: no copy of the text, and a text's score has no name.
     return read_score_text(text);
+}
+
+std::vector<float> render_note(Note note, unsigned char height, float seconds, int harmonics,
+                               const std::function<void()>& interruption_point) {
+    return synthesize({note, height, seconds, harmonics}, interruption_point);
 }
 
 std::uint64_t checked_length(const Score& score, const Settings& settings) {

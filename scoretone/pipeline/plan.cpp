@@ -41,6 +41,8 @@ Plan plan_of(std::shared_ptr<const Score> score, const CheckedSettings& checked)
         refuse_note_without_length(*score, *lengths->first_without_length);
     }
     check_wav_length(lengths->total);
+    work->sound_warnings =
+        sound_warnings(*score, lengths->silent, lengths->first_silent.value_or(0));
     work->score = std::move(score);
     work->lengths = std::move(lengths);
     return Plan(std::move(work));
@@ -100,6 +102,12 @@ std::size_t Plan::distinct_notes() const {
 
 std::uint64_t Plan::wav_size() const {
     return wav_format::wav_file_size(samples());
+}
+
+std::vector<Warning> Plan::warnings() const {
+    std::vector<Warning> all = work_->sound_warnings;
+    all.insert(all.end(), work_->score->warnings.begin(), work_->score->warnings.end());
+    return all;
 }
 
 std::vector<float> Plan::render(const Hooks& hooks) const {

@@ -21,6 +21,7 @@ struct Plan::Work {
     Settings settings;      // checked, jobs resolved
     RenderSettings render;  // the same for the renders
     std::shared_ptr<const NoteLengths> lengths;
+    std::vector<Warning> sound_warnings;
 };
 
 // The plan of a score that the caller keeps for as long as the plan is used: no copy.

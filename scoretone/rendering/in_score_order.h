@@ -53,10 +53,12 @@ constexpr std::size_t freed_at_last_use = 64 << 10;
 // How many notes ahead the calling thread asks for a piece's samples.
 constexpr std::size_t prefetch_distance = 8;
 
-// Renders each distinct note of `plan` once, as make(request) on the threads of a pool
-// started for the whole render, and hands every note of `score` in file order to
+// Renders each distinct note of `plan` once, as make(request, between_pieces) on the threads
+// of a pool started for the whole render, and hands every note of `score` in file order to
 // use(piece, last_use) on the calling thread: the piece of its distinct note, which `use`
-// may move from on its last use. A piece is held from its rendering until its last use and
+// may move from on its last use. `make` calls between_pieces() while a long note renders:
+// the interruption point on the calling thread, the pool's stop on its own threads, so that
+// what they throw ends the render from within a note. A piece is held from its rendering until its last use and
 // no longer. The first note in file order whose `make` threw throws that error here.
 template <class Piece, class Make, class Use>
 void render_in_score_order(const Score& score, const RenderSettings& settings,
@@ -76,13 +78,27 @@ void render_in_score_order(const Score& score, const RenderSettings& settings,
     }
     const auto render_task = [&](std::size_t task, const std::function<void()>& between_notes) {
         std::vector<Rendered>& slot = in_flight[task % in_flight.size()];
+        // A stop heard inside a note ends the task; any other failure is the note's.
+        bool stopped = false;
+        const std::function<void()> inside_note = [&between_notes, &stopped] {
+            try {
+                between_notes();
+            } catch (...) {
+                stopped = true;
+                throw;
+            }
+        };
         for (std::size_t number = plan.task_begin(task); number < plan.task_begin(task + 1);
              ++number) {
             between_notes();
             Rendered& rendered = slot[number - plan.task_begin(task)];
             try {
-                rendered.piece = make(note_request(score, distinct.first_use[number], settings));
+                rendered.piece =
+                    make(note_request(score, distinct.first_use[number], settings), inside_note);
             } catch (...) {
+                if (stopped) {
+                    throw;
+                }
                 rendered.error = std::current_exception();
             }
         }

@@ -19,8 +19,13 @@ NoteLengths work_out_lengths(const Score& score, const RenderSettings& settings)
             lengths.first_without_length = distinct.first_use[number];
         }
     }
-    for (const DistinctNotes::Index number : distinct.of_note) {
-        lengths.total += static_cast<std::uint64_t>(lengths.of_distinct[number]);
+    for (std::size_t note = 0; note < distinct.of_note.size(); ++note) {
+        const std::int32_t length = lengths.of_distinct[distinct.of_note[note]];
+        lengths.total += static_cast<std::uint64_t>(length);
+        if (length == 0) {
+            lengths.first_silent = lengths.first_silent.value_or(note);
+            ++lengths.silent;
+        }
     }
     return lengths;
 }

@@ -20,6 +20,9 @@ struct NoteLengths {
     // The first note in file order whose duration gives no valid sample count.
     std::optional<std::size_t> first_without_length;
     std::uint64_t total = 0;  // in 64 bits, which no score's total wraps
+    // The notes too short for one sample, which add nothing, and the first of them.
+    std::size_t silent = 0;
+    std::optional<std::size_t> first_silent;
 
     std::int32_t of_note(std::size_t note) const { return of_distinct[distinct.of_note[note]]; }
     // The bytes of the lists, beside those of the distinct notes.

@@ -47,8 +47,8 @@ std::vector<float> render_score_in_parallel(const Score& score, const RenderSett
     reserve_room(sound, lengths.total);
     render_in_score_order<std::vector<float>>(
         score, settings, plan, jobs,
-        [](const NoteRequest& note) {
-            return create_note(note.note, note.height, note.seconds, note.harmonics);
+        [](const NoteRequest& note, const std::function<void()>& between_pieces) {
+            return synthesize(note, between_pieces);
         },
         [&sound](const std::vector<float>& rendering, bool) {
             concatenate_sounds(sound, rendering);

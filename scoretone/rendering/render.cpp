@@ -2,7 +2,15 @@
 
 #include <scoretone/tonewright.h>
 
+#include <note_synthesis.h>
+
 namespace scoretone {
+
+std::vector<float> synthesize(const NoteRequest& note,
+                              const std::function<void()>& between_pieces) {
+    return note_synthesis::render_note(note.note, note.height, note.seconds, note.harmonics,
+                                       between_pieces);
+}
 
 std::vector<float> render_score(const Score& score, const RenderSettings& settings,
                                 const NotesRendered& notes_rendered,

@@ -41,6 +41,16 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
 
 }  // namespace
 
+namespace {
+
+// How a message names note `index`: by its line, or by its index in a score without lines.
+std::string note_prefix(const Score& score, std::size_t index) {
+    return index < score.lines.size() ? line_prefix(static_cast<std::size_t>(score.lines[index]))
+                                      : "durations[" + std::to_string(index) + "]: ";
+}
+
+}  // namespace
+
 void refuse_note_without_length(const Score& score, std::size_t index) {
     refuse_duration(score, index,
                     "duration " + std::to_string(score.durations[index]) +
@@ -48,12 +58,27 @@ void refuse_note_without_length(const Score& score, std::size_t index) {
 }
 
 void refuse_duration(const Score& score, std::size_t index, const std::string& reason) {
-    if (index < score.lines.size()) {
-        const auto line = static_cast<std::size_t>(score.lines[index]);
-        throw ScoreError(line_prefix(line) + reason, score.source, line);
+    const std::optional<std::size_t> line =
+        index < score.lines.size() ? std::optional<std::size_t>(score.lines[index])
+                                   : std::nullopt;
+    throw ScoreError(note_prefix(score, index) + reason, score.source, line);
+}
+
+std::vector<Warning> sound_warnings(const Score& score, std::size_t silent,
+                                    std::size_t first_silent) {
+    if (score.notes.empty()) {
+        return {{0, "", "no notes"}};
     }
-    throw ScoreError("durations[" + std::to_string(index) + "]: " + reason, score.source,
-                     std::nullopt);
+    if (silent == 0) {
+        return {};
+    }
+    std::string message =
+        note_prefix(score, first_silent) + "the note is shorter than one sample: it adds no sound";
+    if (silent > 1) {
+        message += " (" + std::to_string(silent) + " such notes in all)";
+    }
+    const std::int32_t line = first_silent < score.lines.size() ? score.lines[first_silent] : 0;
+    return {{line, "", std::move(message)}};
 }
 
 void check_wav_length(std::uint64_t samples) {

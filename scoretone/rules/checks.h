@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include <scoretone/errors.h>
 #include <scoretone/score.h>
@@ -19,6 +20,12 @@ namespace scoretone {
 // so: "Line 3: REASON", or "durations[3]: REASON" for a score without lines.
 [[noreturn]] void refuse_duration(const Score& score, std::size_t index,
                                   const std::string& reason);
+
+// The warnings of a sound that a user should hear of: `silent` notes too short for one
+// sample, which add nothing, the first of them note `first_silent` (named as
+// refuse_note_without_length names a note); and a score without notes.
+std::vector<Warning> sound_warnings(const Score& score, std::size_t silent,
+                                    std::size_t first_silent);
 
 // Throws TooLong, with the length and the limit, for a sound longer than a WAV file holds
 // (max_wav_samples).

@@ -57,10 +57,13 @@ std::string meant_name(std::string field) {
 
 // The note field of a failing line, with the "#" that the comment took from a one-letter
 // name put back.
+// A field longer than a note name is ever written ("C#", "Db") is taken for none: so a
+// long line is never copied for a hint.
 std::string note_field(const ReadError& error) {
+    constexpr std::size_t longest_name = 2;
     const std::string_view quoted = error.quoted();
     if (error.failure == Failure::unknown_note) {
-        return std::string(quoted);
+        return quoted.size() > longest_name ? "" : std::string(quoted);
     }
     if (error.ends.note == FieldEnds::unread || error.ends.note > quoted.size()) {
         return "";
@@ -68,6 +71,9 @@ std::string note_field(const ReadError& error) {
     std::size_t begin = 0;
     while (begin < error.ends.note && score_reading::is_field_separator(quoted[begin])) {
         ++begin;
+    }
+    if (error.ends.note - begin > longest_name) {
+        return "";
     }
     std::string field(quoted.substr(begin, error.ends.note - begin));
     if (field.size() == 1 && error.ends.comment == error.ends.note) {

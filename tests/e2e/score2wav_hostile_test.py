@@ -241,11 +241,65 @@ class OwnScore(Workspace):
                                      'its own score "song.txt"\n'))
                 self.assertEqual(read_bytes(os.path.join(self.folder, "song.txt")),
                                  score_text.encode())
-        # A score from standard input goes where it is told, over the file it came from too.
-        with open(os.path.join(self.folder, "song.txt"), "rb") as score:
-            result = run("-", "song.txt", "--to", "wav", "--quiet", stdin=score, cwd=self.folder)
+
+    def test_standard_input_or_output_open_on_the_score(self):
+        score_text = "A 4 1\nC 4 2\n"
+        score = self.write_score("song.txt", score_text)
+        cases = [
+            (["-", "song.txt"], "r",
+             'will not write the WAV file "song.txt" over its own score on standard input'),
+            (["song.txt", "-"], "a",
+             'will not write the WAV file to standard output over its own score "song.txt"'),
+            (["-", "/dev/stdout"], "r+",
+             'will not write the WAV file "/dev/stdout" over its own score on standard input'),
+        ]
+        for args, mode, message in cases:
+            with self.subTest(args=args), open(score, mode + "b") as stream:
+                streams = {"stdin": stream} if mode == "r" else {"stdout": stream}
+                if mode == "r+":
+                    streams["stdin"] = stream
+                result = subprocess.run([base.SCORE2WAV, *args], cwd=self.folder, stderr=subprocess.PIPE,
+                                        text=True, **streams)
+                self.assertEqual((result.returncode, result.stderr), (1, f"score2wav: {message}\n"))
+                self.assertEqual(read_bytes(score), score_text.encode())
+        # A score from standard input goes where it is told, over another copy of itself too.
+        copy = self.write_score("copy.txt", score_text)
+        with open(copy, "rb") as stream:
+            result = run("-", "song.txt", "--to", "wav", "--quiet", stdin=stream,
+                         cwd=self.folder)
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        self.assertEqual(read_bytes(os.path.join(self.folder, "song.txt"))[:4], b"RIFF")
+        self.assertEqual(read_bytes(score)[:4], b"RIFF")
+        # A score that is no regular file is never its own output.
+        result = run("/dev/null", "/dev/null", "--quiet")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_the_same_file_is_device_and_inode(self):
+        # Two fresh tmpfs mounts: their first files share an inode number.
+        mounts = [os.path.join(self.folder, name) for name in ("one", "two")]
+        for mount in mounts:
+            os.mkdir(mount)
+            if subprocess.run(["mount", "-t", "tmpfs", "none", mount],
+                              stderr=subprocess.DEVNULL).returncode != 0:
+                self.skipTest("needs to mount tmpfs (root)")
+            self.addCleanup(subprocess.run, ["umount", mount])
+        # Made in turn on each: song.txt and out.wav share one number, log and other.wav the next.
+        score, log = (os.path.join(mounts[0], name) for name in ("song.txt", "log"))
+        output, other = (os.path.join(mounts[1], name) for name in ("out.wav", "other.wav"))
+        for path in (score, log, output, other):
+            open(path, "wb").close()
+        with open(score, "w") as file:
+            file.write("A 4 1\n")
+        self.assertEqual([os.stat(path).st_ino for path in (score, log)],
+                         [os.stat(path).st_ino for path in (output, other)])
+        result = run(score, output, "--quiet")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual(read_bytes(output)[:4], b"RIFF")
+        with open(log, "wb") as stream:
+            result = subprocess.run([base.SCORE2WAV, score, other], stdout=stream,
+                                    stderr=subprocess.PIPE)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(read_bytes(log), f"{other}: 1 note, 0.25 s\n".encode())
+        self.assertEqual(read_bytes(other)[:4], b"RIFF")
 
 
 class QuotedText(Workspace):

@@ -179,8 +179,10 @@ class SampleScores(Workspace):
 
     def test_score_without_notes_gives_an_empty_wav(self):
         score = self.write_score("empty.txt", "# nothing to play\n\n")
-        out, stdout = self.render(score)
-        self.assertEqual(stdout, f"{out}: 0 notes, 0 s\n")
+        out = self.output("empty.wav")
+        result = run(score, out)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, f"{out}: 0 notes, 0 s\n", f"score2wav: warning: {score}: no notes\n"))
         with wave.open(out, "rb") as wav:
             self.assertEqual(wav.getnframes(), 0)
 
@@ -472,6 +474,35 @@ class Messages(Workspace):
         with wave.open(out) as wav:
             self.assertEqual(wav.getnframes(), sample_count(2, 0.25) + sample_count(1, 0.25))
         self.assertEqual(run("--quiet", score, out).stderr, "")
+
+    def test_a_sound_without_samples_is_warned_of(self):
+        score = self.write_score("short.txt", "C 4 1\nD 4 2\n")
+        empty = self.write_score("empty.txt", "# nothing yet\n")
+        cases = [
+            ([score, "--unit", "1e-9"], f"{score}: Line 1: the note is shorter than one sample: "
+                                        "it adds no sound (2 such notes in all)"),
+            ([score, "--unit=1e-45"], f"{score}: Line 1: the note is shorter than one sample: "
+                                      "it adds no sound (2 such notes in all)"),
+            ([empty], f"{empty}: no notes"),
+        ]
+        for args, warning in cases:
+            with self.subTest(args=args):
+                result = run(*args, self.output("out.wav"))
+                self.assertEqual((result.returncode, result.stderr),
+                                 (0, f"score2wav: warning: {warning}\n"))
+                self.assertEqual(os.path.getsize(self.output("out.wav")), 44)
+
+    def test_ten_warnings_then_a_count_and_quoted_text_cut(self):
+        text = "D 4 1 " + "x" * 100 + "\n" + "C 4 1 trailing text\n" * 11
+        score = self.write_score("many.txt", text)
+        result = run(score, self.output("out.wav"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        head = f"score2wav: warning: {score}: "
+        self.assertEqual(result.stderr.splitlines(), [
+            head + 'Line 1: "' + "x" * 80 + '..." after the duration is ignored',
+            *(head + f'Line {line}: "trailing text" after the duration is ignored'
+              for line in range(2, 11)),
+            head + "\u2026 and 2 more warnings"])
 
 
 if __name__ == "__main__":

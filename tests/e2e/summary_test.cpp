@@ -41,6 +41,11 @@ TEST(SummaryLine, OneNoteIsSingular) {
               "standard output: 1 note, 0.5 s");
 }
 
+TEST(SummaryLine, TheNameIsEscapedAsInErrors) {
+    EXPECT_EQ(score2wav::summary_line("o\x1b[31mut\xff.wav", 1, 22050),
+              "o\\x1B[31mut\\xFF.wav: 1 note, 0.5 s");
+}
+
 TEST(ClockTime, MinutesAndSecondsUnderAnHourThenHoursToo) {
     const std::pair<std::uint64_t, const char*> cases[] = {
         {0, "0:00"}, {59, "0:59"}, {61, "1:01"}, {3599, "59:59"},

@@ -289,3 +289,28 @@ def test_text_the_reader_ignores_is_a_score_warning(tmp_path):
         warnings.simplefilter("error", scoretone.ScoreWarning)
         with pytest.raises(scoretone.ScoreWarning):
             scoretone.render_score(score)
+
+
+def test_a_sound_without_samples_is_warned_of(tmp_path):
+    score = tmp_path / "short.txt"
+    score.write_text("C 4 1\nD 4 2\n")
+    short = "Line 1: the note is shorter than one sample: it adds no sound (2 such notes in all)"
+    for call, told in [
+            (lambda: scoretone.render_score(score, unit=1e-9), (short, 1, str(score))),
+            (lambda: scoretone.score2wav(score, tmp_path / "out.wav", unit=1e-9),
+             (short, 1, str(score))),
+            (lambda: scoretone.render_score(scoretone.Score([], [], [])), ("no notes", None, None))]:
+        with pytest.warns(scoretone.ScoreWarning) as caught:
+            call()
+        assert [(str(w.message), w.message.line, w.message.path) for w in caught] == [told]
+
+
+def test_a_score_warns_ten_times_then_counts_the_rest(tmp_path):
+    score = tmp_path / "many.txt"
+    score.write_text("C 4 1 trailing text\n" * 13)
+    with pytest.warns(scoretone.ScoreWarning) as caught:
+        scoretone.parse_music_file(score)
+    told = [(str(w.message), w.message.line, w.message.path) for w in caught]
+    assert told == [(f'Line {line}: "trailing text" after the duration is ignored', line,
+                     str(score)) for line in range(1, 11)] + [
+        ("\u2026 and 3 more warnings", None, str(score))]

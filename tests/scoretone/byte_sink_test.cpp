@@ -181,4 +181,47 @@ TEST(DescriptorSink, TheInterruptionPointEndsAWriteThatWaits) {
     sigaction(SIGUSR1, &before, nullptr);
 }
 
+// A blocking pipe that no one reads, and no signal: the interruption point still wakes at
+// least every 50 ms, and what it throws once another thread asks ends the write. The
+// caller's descriptor keeps its flags.
+TEST(DescriptorSink, TheInterruptionPointWakesAWriteIntoAPipeNeverRead) {
+    const auto sigpipe_before = std::signal(SIGPIPE, SIG_IGN);
+    const Runs runs;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int flags = fcntl(ends[1], F_GETFL);
+    std::atomic<int> calls{0};
+    std::atomic<bool> stop{false};
+    std::atomic<bool> interrupted{false};
+    std::thread writer([&] {
+        scoretone::DescriptorSink sink(ends[1], [&] {
+            ++calls;
+            if (stop) {
+                throw Interrupted{};
+            }
+        });
+        try {
+            for (;;) {
+                sink.write(runs.runs.data(), runs.runs.size());
+            }
+        } catch (const Interrupted&) {
+            interrupted = true;
+        } catch (const std::system_error&) {
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const int woken = calls;
+    stop = true;
+    for (int i = 0; !interrupted && i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(ends[0]);  // should the interruption never come, the write ends with EPIPE
+    writer.join();
+    EXPECT_TRUE(interrupted);
+    EXPECT_GE(woken, 5);
+    EXPECT_EQ(fcntl(ends[1], F_GETFL), flags);
+    close(ends[1]);
+    std::signal(SIGPIPE, sigpipe_before);
+}
+
 }  // namespace

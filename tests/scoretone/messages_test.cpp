@@ -46,6 +46,8 @@ TEST(Hints, FollowTheReadersMessages) {
         {"E\n", "Line 1: " + format + "\"E\"", ""},
         {"C 4\n", "Line 1: " + format + "\"C 4\"", ""},
         {"H 4 1\n", "Line 1: unknown note \"H\"", ""},
+        {"h 4 1\n", "Line 1: unknown note \"h\"", ""},  // past the letters' end
+        {"C#\n", "Line 1: " + format + "\"C#\"", ""},     // the line quoted whole
         {"C 4 1\n\xEF\xBB\xBF" "D 4 1\n", "Line 2: unknown note \"\xEF\xBB\xBF" "D\"", ""},  // no file begins there
         {std::string("C\0 4 1\n", 7), "Line 1: unknown note \"C", ""},
         {"C 9 1\n", "Line 1: height 9 out of range [0, 8]", ""},

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -17,6 +19,53 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The process's umask, set for a test and restored after it.
+class Umask : public ::testing::TestWithParam<mode_t> {
+protected:
+    void SetUp() override { before_ = umask(GetParam()); }
+    void TearDown() override { umask(before_); }
+
+private:
+    mode_t before_ = 0;
+};
+
+// Many threads making files at once: each file gets 0666 less the umask, and the umask
+// stays what it was, as a library that never writes it leaves it.
+TEST_P(Umask, NewFilesTakeItAndNoThreadChangesIt) {
+    constexpr int threads = 16;
+    constexpr int files_each = 40;
+    const std::string folder = (fs::path(::testing::TempDir()) /
+                                ("umask." + std::to_string(getpid()) + "." +
+                                 std::to_string(GetParam())))
+                                   .string();
+    fs::create_directory(folder);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&folder, t] {
+            for (int f = 0; f < files_each; ++f) {
+                scoretone::OutputFile file(folder + "/" + std::to_string(t) + "." +
+                                           std::to_string(f) + ".wav");
+                file.commit();
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    const mode_t now = umask(GetParam());
+    EXPECT_EQ(now, GetParam());
+    int wrong = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        struct stat status {};
+        ASSERT_EQ(stat(entry.path().c_str(), &status), 0);
+        wrong += (status.st_mode & 07777) != (0666 & ~GetParam());
+    }
+    EXPECT_EQ(wrong, 0) << "of " << threads * files_each;
+    fs::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFile, Umask, ::testing::Values(mode_t{022}, mode_t{077}));
 
 // A sticky folder that every user may write, for files of the user nobody; skipped where
 // the test is not root.

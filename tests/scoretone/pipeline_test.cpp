@@ -89,4 +89,42 @@ TEST(Pipeline, AReadScoreNamesTheLineOfANoteWithoutSamples) {
     }
 }
 
+// Notes too short for one sample still render as nothing, and the plan warns of them by the
+// first one and their count; a score without notes warns "no notes". The reader's warnings
+// follow the plan's own.
+TEST(Pipeline, APlanWarnsOfNotesWithoutASampleAndOfNoNotes) {
+    struct Case {
+        const char* text;
+        float unit;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"C 4 1\n", 0.25f, {}},
+        {"", 0.25f, {"no notes"}},
+        {"# only a comment\n", 1e-9f, {"no notes"}},
+        {"C 4 1\nD 4 1000\nE 4 1 x\nC 4 1\n", 1e-5f,
+         {"Line 1: the note is shorter than one sample: it adds no sound (3 such notes in all)",
+          "Line 3: \"x\" after the duration is ignored"}},
+        {"C 4 1000\nD 4 1\n", 1e-5f,
+         {"Line 2: the note is shorter than one sample: it adds no sound"}},
+        {"C 4 1\n", 1e-45f,
+         {"Line 1: the note is shorter than one sample: it adds no sound"}},
+    };
+    for (const Case& c : cases) {
+        const scoretone::Plan plan = scoretone::prepare_text(c.text, {c.unit, 1, 1});
+        std::vector<std::string> told;
+        for (const scoretone::Warning& warning : plan.warnings()) {
+            told.push_back(scoretone::warning_message(warning));
+        }
+        EXPECT_EQ(told, c.warnings) << c.text;
+        EXPECT_EQ(plan.render(), scoretone::render_score(plan.score(), {c.unit, 1})) << c.text;
+    }
+    // A score a program built names the note by its index.
+    const scoretone::Plan built = scoretone::prepare({{Note::C, Note::D}, {4, 4}, {1000, 1}},
+                                                     {1e-5f, 1, 1});
+    ASSERT_EQ(built.warnings().size(), 1u);
+    EXPECT_EQ(scoretone::warning_message(built.warnings()[0]),
+              "durations[1]: the note is shorter than one sample: it adds no sound");
+}
+
 }  // namespace

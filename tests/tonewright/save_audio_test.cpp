@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <scoretone/tonewright.h>
 
 namespace {
@@ -96,6 +102,36 @@ TEST_F(SaveAudio, ReplacesALongerFile) {
     std::ofstream(target) << std::string(1000, 'x');
     save_audio(target, {0.0f, 0.0f, 0.0f});
     EXPECT_EQ(fs::file_size(target), 50u);
+}
+
+// A write cut short by a file-size limit fails, and the old file stays as it was, with
+// nothing beside it; a complete one takes the old file's place and permission bits.
+TEST_F(SaveAudio, AWriteCutShortLeavesTheOldFileWhole) {
+    const std::string target = path("old.wav");
+    const std::string old(1000, 'x');
+    std::ofstream(target) << old;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            save_audio(target, std::vector<float>(1000, 0.5f));
+        } catch (const std::runtime_error& error) {
+            _exit(error.what() == "save_audio: failed to write \"" + target + "\"" ? 0 : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read(target), old);
+    save_audio(target, {0.0f});
+    EXPECT_EQ(fs::file_size(target), 46u);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveAudio, UnwritablePathsThrowAndCreateNothing) {

@@ -11,7 +11,8 @@ namespace score2wav {
 
 std::string summary_line(const std::string& output_name, std::size_t notes,
                          std::size_t samples) {
-    return output_name + ": " + scoretone::summary_text(notes, samples);
+    // A name is shown as errors show it: a terminal never acts on its bytes.
+    return scoretone::printable(output_name) + ": " + scoretone::summary_text(notes, samples);
 }
 
 void print_summary(const std::string& output_name, bool to_standard_output, std::size_t notes,

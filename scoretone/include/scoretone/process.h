@@ -37,7 +37,7 @@ struct Conversion {
     bool to_standard_output;
     std::string output_name;  // the path as given, or "standard output"
     std::string score_name{};         // the path as given, or "standard input"
-    std::vector<Warning> warnings{};  // what the reader ignored in the score
+    std::vector<Warning> warnings{};  // the plan's warnings()
     std::vector<std::string> midi_warnings{};  // what the MIDI reader changed, worded
 };
 
@@ -82,7 +82,8 @@ private:
 };
 
 // A WAV file that would be written over its own score, by any name of the score's file (a
-// symbolic or hard link included); what() names both.
+// symbolic or hard link included, and standard input or output open on it); what() names
+// both ("-" as standard input or output).
 class SCORETONE_API OwnScoreAsOutput : public std::invalid_argument {
 public:
     OwnScoreAsOutput(const std::string& score_path, const std::string& wav_path);

@@ -25,10 +25,12 @@ constexpr int max_height = 8;
 constexpr int min_duration = 1;  // in the score's unit
 
 // Text on a score's line that the reader read past: what followed the duration (".5" of
-// "D 4 1.5"), up to a comment.
+// "D 4 1.5"), up to a comment. A warning of the sound (a plan's) has a message of its own
+// instead, and line 0 where it names none.
 struct Warning {
     std::int32_t line;
     std::string ignored;
+    std::string message{};  // "" for the reader's
 };
 
 // A score: three parallel lists, one entry per note.
@@ -60,7 +62,14 @@ SCORETONE_API std::string summary_text(std::size_t notes, std::uint64_t samples)
 // Whole seconds on a clock: "M:SS" under an hour, "H:MM:SS" from an hour on.
 SCORETONE_API std::string clock_text(std::uint64_t seconds);
 
-// A warning as a user reads it: "Line 3: \".5\" after the duration is ignored".
+// A warning as a user reads it: "Line 3: \".5\" after the duration is ignored", or its
+// message.
 SCORETONE_API std::string warning_message(const Warning& warning);
+
+// At most this many warnings of a score are told one by one; the rest are counted in one
+// more_warnings_message.
+constexpr std::size_t shown_warnings = 10;
+// The warning that counts those past the ones shown: "… and 3 more warnings".
+SCORETONE_API std::string more_warnings_message(std::size_t more);
 
 }  // namespace scoretone

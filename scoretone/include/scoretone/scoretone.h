@@ -29,8 +29,10 @@ struct Hooks {
     // How many more notes have their samples ready; called from the rendering threads,
     // possibly at the same time.
     std::function<void(std::size_t notes)> notes_rendered;
-    // Called on the calling thread between notes and at least every 50 ms while it waits;
-    // what it throws stops the render (the other threads are joined) and passes through.
+    // Called on the calling thread between notes, every few hundred microseconds while it
+    // renders a note and at least every 50 ms while it waits or writes; what it throws stops
+    // the render (the other threads stop within a fraction of a millisecond and are joined)
+    // and passes through.
     std::function<void()> interruption_point;
 };
 
@@ -52,6 +54,10 @@ public:
     std::size_t distinct_notes() const;
     // The bytes of its WAV file, its header of wav_header_size() included.
     std::uint64_t wav_size() const;
+    // What a user should hear of: the sound's own warnings (notes too short for one sample,
+    // which add nothing, named by the first of them and counted; "no notes"), then the
+    // reader's, score().warnings.
+    std::vector<Warning> warnings() const;
 
     // Each tells hooks.checked first, then renders: the float samples; the WAV file to
     // `path`, replaced only once the new one is complete (a device or a FIFO is written
@@ -96,6 +102,14 @@ SCORETONE_API Score parse_score(std::string_view text);
 // The samples of the score's sound: prepare(score, settings).samples(), without a copy of
 // the score.
 SCORETONE_API std::uint64_t checked_length(const Score& score, const Settings& settings);
+
+// create_note's samples of a note, the very same, with `interruption_point` (when given)
+// called on the calling thread every few hundred microseconds of the work: what it throws
+// ends the note and passes through, so a long note can be stopped. create_note's own
+// exceptions pass through as it throws them.
+SCORETONE_API std::vector<float> render_note(Note note, unsigned char height, float seconds,
+                                             int harmonics,
+                                             const std::function<void()>& interruption_point);
 
 // prepare(score, settings) and its render or WAV file, without a copy of the score: checked
 // as prepare checks, with nothing written for a score it refuses.
