@@ -152,10 +152,10 @@ val plan_render(const std::string& score_text, const std::string& unit,
                 const std::string& harmonics, unsigned workers) {
     planned.reset();
     return guarded([&] {
-        scoretone::Settings settings;
-        settings.unit = scoretone::parse_unit(scoretone::decimal_comma_as_point(unit));
-        settings.harmonics = scoretone::parse_harmonics(harmonics);
-        settings.jobs = 1;  // each worker renders on its own thread
+        scoretone::CheckedSettings settings;
+        settings.set_unit(scoretone::decimal_comma_as_point(unit));
+        settings.set_harmonics(harmonics);
+        settings.set_jobs(1, "1");  // each worker renders on its own thread
         scoretone::Plan plan = scoretone::prepare_text(score_text, settings);
         scoretone::SharedRender render = scoretone::share_out(plan, workers);
         planned.reset(new Planned{std::move(plan), std::move(render)});

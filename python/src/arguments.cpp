@@ -117,20 +117,18 @@ int partials_of(const py::handle& harmonics) {
     return scoretone::checked_harmonics(partials.value, partials.text);
 }
 
-scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics) {
+scoretone::CheckedSettings render_settings(const py::handle& unit, const py::handle& harmonics,
+                                           const py::handle& jobs) {
     const double seconds = real_of("unit", unit);
-    scoretone::Settings settings;  // jobs: one per core
-    settings.unit = scoretone::checked_unit(seconds, py::repr(py::float_(seconds)));
-    settings.harmonics = partials_of(harmonics);
-    return settings;
-}
-
-unsigned jobs_of(const py::handle& jobs) {
-    if (jobs.is_none()) {
-        return 0;  // the library's default, one per core
+    scoretone::CheckedSettings settings;
+    settings.set_unit(seconds, py::repr(py::float_(seconds)));
+    const Integer partials = integer_of("harmonics", harmonics);
+    settings.set_harmonics(partials.value, partials.text);
+    if (!jobs.is_none()) {
+        const Integer count = integer_of("jobs", jobs);
+        settings.set_jobs(count.value, count.text);
     }
-    const Integer count = integer_of("jobs", jobs);
-    return scoretone::checked_jobs(count.value, count.text);
+    return settings;
 }
 
 }  // namespace scoretone_python

@@ -39,8 +39,9 @@ float duration_of(const py::handle& duration);
 // score2wav refuses --harmonics (a SettingError naming the parameter).
 int partials_of(const py::handle& harmonics);
 
-// The settings of render_score, refused as the command line of score2wav refuses them.
-scoretone::Settings render_settings(const py::handle& unit, const py::handle& harmonics);
-unsigned jobs_of(const py::handle& jobs);  // None: 0, the library's one per core
+// The settings of render_score, checked once as the command line of score2wav checks them;
+// jobs None: 0, the library's one per core.
+scoretone::CheckedSettings render_settings(const py::handle& unit, const py::handle& harmonics,
+                                           const py::handle& jobs = py::none());
 
 }  // namespace scoretone_python

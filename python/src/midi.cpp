@@ -41,7 +41,8 @@ py::object read_midi_of(const py::handle& path, const py::handle& track, const p
 void write_midi_of(const py::handle& score, const py::handle& path, const py::handle& unit) {
     const ScoreArgument input(score);
     const std::string file = path_of(path);
-    scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
+    scoretone::Settings settings =
+        render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
     without_gil([&input, &settings, &file] { scoretone::write_midi(input.read(), settings, file); });
 }
@@ -59,7 +60,8 @@ py::array_t<Value> column(const std::vector<scoretone::NoteSpan>& spans, Field f
 
 py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     const ScoreArgument input(score);
-    scoretone::Settings settings = render_settings(unit, py::int_(scoretone::Settings{}.harmonics));
+    scoretone::Settings settings =
+        render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
     const std::vector<scoretone::NoteSpan> spans =
         without_gil([&input, &settings] { return scoretone::note_spans(input.read(), settings); });

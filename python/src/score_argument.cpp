@@ -21,7 +21,7 @@ scoretone::Score ScoreArgument::read() const {
     return score_;
 }
 
-scoretone::Plan ScoreArgument::plan(const scoretone::Settings& settings) const {
+scoretone::Plan ScoreArgument::plan(const scoretone::CheckedSettings& settings) const {
     return path_ ? scoretone::prepare_file(*path_, settings) : scoretone::prepare(score_, settings);
 }
 

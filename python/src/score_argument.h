@@ -19,7 +19,7 @@ public:
 
     // The library's plan of the score under `settings`: read if it is a file, and checked
     // as score2wav checks a score before anything renders.
-    scoretone::Plan plan(const scoretone::Settings& settings) const;
+    scoretone::Plan plan(const scoretone::CheckedSettings& settings) const;
     // The score itself: read if it is a file, checked as the reader checks a file if not.
     scoretone::Score read() const;
 

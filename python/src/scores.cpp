@@ -52,8 +52,7 @@ py::object parse_score_text_of(const py::handle& text) {
 
 py::array_t<float> render_score_of(const py::handle& score, const py::handle& unit,
                                    const py::handle& harmonics, const py::handle& jobs) {
-    scoretone::Settings settings = render_settings(unit, harmonics);
-    settings.jobs = jobs_of(jobs);
+    const scoretone::CheckedSettings settings = render_settings(unit, harmonics, jobs);
     const ScoreArgument input(score);
     std::optional<scoretone::Plan> plan;
     std::vector<float> sound = without_gil([&input, &settings, &plan] {
@@ -80,9 +79,8 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
                         const py::handle& labels) {
     scoretone::Formats formats;
     formats.unit_from_midi = unit.is_none();
-    scoretone::Settings settings = render_settings(
-        formats.unit_from_midi ? py::float_(scoretone::Settings{}.unit) : unit, harmonics);
-    settings.jobs = jobs_of(jobs);
+    const scoretone::CheckedSettings settings = render_settings(
+        formats.unit_from_midi ? py::float_(scoretone::Settings{}.unit) : unit, harmonics, jobs);
     const ScoreArgument input(score);
     const std::string output = path_of(wav_path, "wav_path");
     if (!labels.is_none()) {
@@ -101,7 +99,7 @@ py::object score2wav_of(const py::object& rendered_type, const py::handle& score
         scoretone::Plan planned = input.plan(settings);
         planned.write_wav(output, signal_hooks());
         if (!formats.labels_path.empty()) {
-            scoretone::write_labels(planned.score(), settings, formats.labels_path);
+            scoretone::write_labels(planned.score(), settings.value(), formats.labels_path);
         }
         return planned;
     });

@@ -30,9 +30,10 @@ py::object parsed_jobs(const std::string& text) {
 py::object check_settings(const py::object& settings_type, const py::object& unit,
                           const py::object& harmonics, const py::object& jobs) {
     const scoretone::Settings settings =
-        render_settings(number_of(unit, parsed_unit), number_of(harmonics, parsed_harmonics));
-    return settings_type(static_cast<double>(settings.unit), settings.harmonics,
-                         jobs_of(jobs.is_none() ? jobs : number_of(jobs, parsed_jobs)));
+        render_settings(number_of(unit, parsed_unit), number_of(harmonics, parsed_harmonics),
+                        jobs.is_none() ? jobs : number_of(jobs, parsed_jobs))
+            .value();
+    return settings_type(static_cast<double>(settings.unit), settings.harmonics, settings.jobs);
 }
 
 }  // namespace

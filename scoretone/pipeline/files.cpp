@@ -109,7 +109,7 @@ MidiScore read_midi(const std::string& path, const MidiReading& reading) {
 
 void write_midi(const Score& score, const Settings& settings, const std::string& path) {
     check_score(score);
-    write_file(path, midi_bytes(score, checked_settings(settings).unit), {}, {});
+    write_file(path, midi_bytes(score, check(settings).value().unit), {}, {});
 }
 
 void write_labels(const Score& score, const Settings& settings, const std::string& path) {
@@ -119,7 +119,13 @@ void write_labels(const Score& score, const Settings& settings, const std::strin
 Conversion score2wav(const std::string& score_path, const std::string& wav_path,
                      const Settings& settings, const Hooks& hooks,
                      const TemporaryFiles& temporary_files, const Formats& formats) {
-    Settings checked = checked_settings(settings);
+    return score2wav(score_path, wav_path, check(settings), hooks, temporary_files, formats);
+}
+
+Conversion score2wav(const std::string& score_path, const std::string& wav_path,
+                     const CheckedSettings& settings, const Hooks& hooks,
+                     const TemporaryFiles& temporary_files, const Formats& formats) {
+    CheckedSettings checked = settings;
     const Format from = formats.from.value_or(score_format_of(score_path));
     const Format to = formats.to.value_or(output_format_of(wav_path));
     if (from == Format::wav) {
@@ -140,7 +146,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         score = std::move(read.score);
         midi_warnings = std::move(read.warnings);
         if (formats.unit_from_midi) {
-            checked.unit = checked_unit(read.unit, std::to_string(read.unit));
+            checked.set_unit(read.unit, std::to_string(read.unit));
         }
     } else {
         score = source.read();
@@ -148,20 +154,20 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
     if (to != Format::wav) {
         // A MIDI file and score text hold any score: no note needs samples.
         check_score(score);
-        const std::uint64_t samples = score_length(score, {checked.unit, checked.harmonics});
+        const std::uint64_t samples = score_length(score, {checked.value().unit, checked.value().harmonics});
         if (hooks.checked) {
             hooks.checked(score.notes.size(), samples);
         }
         Destination destination(wav_path, temporary_files, hooks.interruption_point);
         if (to == Format::midi) {
-            write_to(destination, midi_bytes(score, checked.unit), hooks);
+            write_to(destination, midi_bytes(score, checked.value().unit), hooks);
         } else {
             write_to(destination, text_bytes(score), hooks);
         }
         return {score.notes.size(), samples, destination.is_standard_output(),
                 destination.name(), source.name(), score.warnings, midi_warnings};
     }
-    const Plan plan = prepare_checked(std::move(score), checked);
+    const Plan plan = prepare(std::move(score), checked);
     tell_checked(plan, hooks);
     Destination destination(wav_path, temporary_files, hooks.interruption_point);
     try {

@@ -19,7 +19,7 @@ MidiScore parse_midi(std::string_view bytes, const MidiReading& reading) {
 void write_midi(const Score& score, const Settings& settings,
                 const std::function<void(const char* data, std::size_t size)>& sink) {
     check_score(score);
-    const std::vector<unsigned char> bytes = midi_bytes(score, checked_settings(settings).unit);
+    const std::vector<unsigned char> bytes = midi_bytes(score, check(settings).value().unit);
     sink(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 

@@ -8,7 +8,6 @@
 #include "rendering/parallel_render.h"
 #include "rendering/stream_wav.h"
 #include "rules/checks.h"
-#include "vocabulary/number_text.h"
 
 namespace scoretone {
 
@@ -28,10 +27,13 @@ private:
     const Sink& take_;
 };
 
-// The plan of `score` under settings already checked.
-Plan plan_of(std::shared_ptr<const Score> score, const Settings& checked) {
+// The plan of `score` under settings already checked, jobs 0 resolved.
+Plan plan_of(std::shared_ptr<const Score> score, const CheckedSettings& checked) {
     auto work = std::make_shared<Plan::Work>();
-    work->settings = checked;
+    work->settings = checked.value();
+    if (work->settings.jobs == 0) {
+        work->settings.jobs = default_jobs();
+    }
     work->render = {work->settings.unit, work->settings.harmonics};
     check_score(*score);
     auto lengths = std::make_shared<NoteLengths>(work_out_lengths(*score, work->render));
@@ -48,19 +50,10 @@ Plan plan_of(std::shared_ptr<const Score> score, const Settings& checked) {
 
 }  // namespace
 
-Settings checked_settings(const Settings& settings) {
-    Settings checked;
-    checked.unit = checked_unit(settings.unit, shortest_text(settings.unit));
-    checked.harmonics = checked_harmonics(settings.harmonics, std::to_string(settings.harmonics));
-    checked.jobs = settings.jobs == 0 ? default_jobs()
-                                      : checked_jobs(settings.jobs, std::to_string(settings.jobs));
-    return checked;
-}
-
 Plan plan_of_borrowed(const Score& score, const Settings& settings) {
     // Shares no ownership: the caller keeps the score.
     return plan_of(std::shared_ptr<const Score>(std::shared_ptr<const Score>(), &score),
-                   checked_settings(settings));
+                   check(settings));
 }
 
 ScoreSource source_of(const std::string& path) {
@@ -130,23 +123,29 @@ void Plan::write_wav(const Sink& sink, const Hooks& hooks) const {
     stream_plan(*this, callback, hooks);
 }
 
-Plan prepare_checked(Score score, const Settings& checked) {
-    return plan_of(std::make_shared<const Score>(std::move(score)), checked);
+Plan prepare(Score score, const CheckedSettings& settings) {
+    return plan_of(std::make_shared<const Score>(std::move(score)), settings);
 }
 
-Plan prepare(Score score, const Settings& settings) {
-    return prepare_checked(std::move(score), checked_settings(settings));
+Plan prepare_file(const std::string& path, const CheckedSettings& settings) {
+    return prepare(source_of(path).read(), settings);
+}
+
+Plan prepare_text(std::string_view text, const CheckedSettings& settings) {
+    return prepare(read_score_text(text), settings);
 }
 
 // The settings first, so that a setting's error is never hidden by the score's.
+Plan prepare(Score score, const Settings& settings) {
+    return prepare(std::move(score), check(settings));
+}
+
 Plan prepare_file(const std::string& path, const Settings& settings) {
-    const Settings checked = checked_settings(settings);
-    return prepare_checked(source_of(path).read(), checked);
+    return prepare_file(path, check(settings));
 }
 
 Plan prepare_text(std::string_view text, const Settings& settings) {
-    const Settings checked = checked_settings(settings);
-    return prepare_checked(read_score_text(text), checked);
+    return prepare_text(text, check(settings));
 }
 
 }  // namespace scoretone

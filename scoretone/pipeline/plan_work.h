@@ -24,14 +24,8 @@ struct Plan::Work {
     std::vector<Warning> sound_warnings;
 };
 
-// The settings checked as a program's values, with the job count resolved (0: every core).
-Settings checked_settings(const Settings& settings);
-
 // The plan of a score that the caller keeps for as long as the plan is used: no copy.
 Plan plan_of_borrowed(const Score& score, const Settings& settings);
-
-// prepare() for settings that checked_settings gave.
-Plan prepare_checked(Score score, const Settings& checked);
 
 // The source that a path names: "-" is standard input.
 ScoreSource source_of(const std::string& path);

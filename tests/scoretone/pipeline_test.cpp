@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include <scoretone/process.h>
 
 #include "output/byte_sink.h"
 #include "pipeline/plan_work.h"
@@ -26,20 +31,40 @@ TEST(Pipeline, SettingsAreCheckedAndNoJobsMeansEveryCore) {
         {{0.25f, 0, 1}, "harmonics must be an integer from 1 to 1000, got 0"},
         {{0.25f, 8, scoretone::max_jobs + 1}, "jobs must be"},
     };
+    // Every entry point that takes a program's Settings checks them before it reads.
+    const std::string missing = ::testing::TempDir() + "pipeline_no_such_score.txt";
+    const std::vector<std::function<scoretone::Plan(const scoretone::Settings&)>> entries{
+        [](const scoretone::Settings& s) { return scoretone::prepare({{Note::A}, {4}, {1}}, s); },
+        [](const scoretone::Settings& s) { return scoretone::prepare_text("A 4 1\n", s); },
+        [&](const scoretone::Settings& s) { return scoretone::prepare_file(missing, s); },
+        [&](const scoretone::Settings& s) {
+            scoretone::score2wav(missing, missing + ".wav", s);
+            return scoretone::prepare_text("A 4 1\n", s);
+        },
+    };
     for (const Case& c : cases) {
-        if (*c.error == '\0') {
-            const scoretone::Settings checked = scoretone::checked_settings(c.settings);
-            EXPECT_EQ(checked.jobs, c.settings.jobs == 0 ? scoretone::default_jobs() : 1u);
-            continue;
-        }
-        try {
-            scoretone::checked_settings(c.settings);
-            ADD_FAILURE() << c.error;
-        } catch (const scoretone::SettingError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << error.what();
+        for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+            if (*c.error == '\0') {
+                if (entry == 0) {
+                    EXPECT_EQ(entries[entry](c.settings).settings().jobs,
+                              c.settings.jobs == 0 ? scoretone::default_jobs() : 1u);
+                }
+                continue;
+            }
+            try {
+                entries[entry](c.settings);
+                ADD_FAILURE() << c.error << ", entry " << entry;
+            } catch (const scoretone::SettingError& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(c.error, 0), 0u) << error.what();
+            }
         }
     }
 }
+
+// The plan's checked overloads take only what the library's checks made: a program's raw
+// values go through the overloads that check them.
+static_assert(!std::is_constructible_v<scoretone::CheckedSettings, scoretone::Settings>);
+static_assert(!std::is_constructible_v<scoretone::CheckedSettings, float, int, unsigned>);
 
 TEST(Pipeline, OneJobGivesThePlainRendersSamplesAndBytes) {
     const Score score = scoretone::parse_score("A 4 1\nC 3 2\nA 4 1\n");

@@ -313,14 +313,14 @@ private:
     void set(scoretone::Setting setting, const std::string& value) {
         switch (setting) {
             case scoretone::Setting::unit:
-                options_.settings.unit = scoretone::parse_unit(value);
+                options_.settings.set_unit(value);
                 unit_given_ = true;
                 break;
             case scoretone::Setting::harmonics:
-                options_.settings.harmonics = scoretone::parse_harmonics(value);
+                options_.settings.set_harmonics(value);
                 break;
             case scoretone::Setting::jobs:
-                options_.settings.jobs = scoretone::parse_jobs(value);
+                options_.settings.set_jobs(value);
                 break;
         }
     }

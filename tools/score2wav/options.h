@@ -16,7 +16,7 @@ struct Options {
     Action action = Action::convert;
     std::string score_path;   // "-" reads standard input
     std::string output_path;  // "-" writes standard output
-    scoretone::Settings settings;  // jobs 0 until given: the library's one per core
+    scoretone::CheckedSettings settings;  // jobs 0 until given: the library's one per core
     scoretone::Formats formats;    // a MIDI score's own unit unless --unit is given
     bool quiet = false;      // nothing printed on success
     bool progress = false;   // the progress line even when standard error is no terminal

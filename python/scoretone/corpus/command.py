@@ -12,7 +12,7 @@ import scoretone
 
 from . import _dependencies
 from .progress import write_line
-from .render import check_settings, render_corpus
+from .render import check_settings, render_checked
 from .results import (EXIT_FAILED, EXIT_INTERRUPTED, FAILED, INTERRUPTED, RENDERED, SKIPPED,
                       ClusterError, CorpusError, CorpusInterrupted, ManifestError, ScoreResult)
 
@@ -134,11 +134,11 @@ def main(argv: typing.Optional[typing.List[str]] = None) -> int:
     log.propagate = False
     start = time.perf_counter()
     try:
-        rows = render_corpus(options.scores, options.out_dir, unit, harmonics,
-                             options.scheduler, workers=options.workers, dask=options.dask,
-                             retries=options.retries, force=options.force,
-                             progress=not options.quiet and sys.stderr.isatty(),
-                             on_result=_print_failure, labels=options.labels)
+        rows = render_checked(options.scores, options.out_dir, unit, harmonics,
+                              options.scheduler, workers=options.workers, dask=options.dask,
+                              retries=options.retries, force=options.force,
+                              progress=not options.quiet and sys.stderr.isatty(),
+                              on_result=_print_failure, labels=options.labels)
         code = EXIT_FAILED if any(row.status == FAILED for row in rows) else 0
     except CorpusError as error:
         parser.error(str(error))

@@ -56,12 +56,22 @@ def render_corpus(scores: typing.Iterable[PathText], out_dir: PathText,
     it cannot be.
     """
     checked_unit, checked_harmonics = check_settings(unit, harmonics)
+    return render_checked(scores, out_dir, checked_unit, checked_harmonics, client,
+                          workers=workers, dask=dask, retries=retries, force=force,
+                          progress=progress, on_result=on_result, labels=labels)
+
+
+def render_checked(scores: typing.Iterable[PathText], out_dir: PathText,
+                   unit: typing.Optional[float], harmonics: int, client: ClientSpec, *,
+                   workers: typing.Optional[int], dask: bool, retries: int, force: bool,
+                   progress: bool, on_result: OnResult, labels: bool) -> Rows:
+    """render_corpus for a unit and harmonics that check_settings gave, not checked again."""
     if retries < 0:
         raise CorpusError(f"retries must be 0 or more, got {retries}")
     plan = plan_corpus(scores, out_dir)
     for folder in plan.empty_folders:
         logging.getLogger("scoretone.corpus").warning("%s: no %s below this folder", folder,
                                                       SCORE_PATTERNS)
-    run = Run(plan, os.fsdecode(os.fspath(out_dir)), checked_unit, checked_harmonics,
-              retries, on_result, labels)
+    run = Run(plan, os.fsdecode(os.fspath(out_dir)), unit, harmonics, retries, on_result,
+              labels)
     return run.execute(client, workers, dask, force, progress)

@@ -102,5 +102,10 @@ SCORETONE_API Conversion score2wav(const std::string& score_path, const std::str
                                    const Settings& settings, const Hooks& hooks = {},
                                    const TemporaryFiles& temporary_files = {},
                                    const Formats& formats = {});
+// The same for settings already checked, which are not checked again.
+SCORETONE_API Conversion score2wav(const std::string& score_path, const std::string& wav_path,
+                                   const CheckedSettings& settings, const Hooks& hooks = {},
+                                   const TemporaryFiles& temporary_files = {},
+                                   const Formats& formats = {});
 
 }  // namespace scoretone

@@ -84,6 +84,10 @@ SCORETONE_API Plan prepare(Score score, const Settings& settings);
 // then planned.
 SCORETONE_API Plan prepare_file(const std::string& path, const Settings& settings);
 SCORETONE_API Plan prepare_text(std::string_view text, const Settings& settings);
+// The same for settings already checked, which are not checked again.
+SCORETONE_API Plan prepare(Score score, const CheckedSettings& settings);
+SCORETONE_API Plan prepare_file(const std::string& path, const CheckedSettings& settings);
+SCORETONE_API Plan prepare_text(std::string_view text, const CheckedSettings& settings);
 
 // The bytes of a WAV file's header: 44.
 SCORETONE_API std::size_t wav_header_size();

@@ -40,4 +40,29 @@ struct Settings {
     unsigned jobs = 0;                  // threads that render notes; 0: default_jobs()
 };
 
+// Settings that the library's checks let through, so that what takes them checks them no
+// more: only its setters and check() give one a value, each checked as the free function of
+// its kind checks it. A setter that throws leaves the value as it was.
+class SCORETONE_API CheckedSettings {
+public:
+    CheckedSettings() = default;  // the defaults, jobs 0
+    const Settings& value() const { return value_; }
+
+    // A setting as a user typed it: parse_unit, parse_harmonics, parse_jobs.
+    void set_unit(const std::string& text);
+    void set_harmonics(const std::string& text);
+    void set_jobs(const std::string& text);
+    // A setting as a program hands it over: checked_unit, checked_harmonics, checked_jobs.
+    void set_unit(double unit, const std::string& given);
+    void set_harmonics(long long harmonics, const std::string& given);
+    void set_jobs(long long jobs, const std::string& given);
+
+private:
+    Settings value_;
+};
+
+// `settings` checked as a program's values, each quoted in its shortest form; jobs 0 stays
+// 0, the default.
+SCORETONE_API CheckedSettings check(const Settings& settings);
+
 }  // namespace scoretone
