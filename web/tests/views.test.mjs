@@ -206,7 +206,8 @@ test('the zoom buttons halve, double and restore the span, which the page shows'
   assert.notEqual((await viewState(site.page)).waveform, before.waveform);
   await site.page.click('#zoom-whole');
   assert.equal(await shown(), '0 s – 2 s of 2 s');
-  assert.equal(await site.page.$eval('#waveform', (canvas) => canvas.drawnWave), false);
+  // The views redraw over the frames that follow: the envelope comes back once they have.
+  await site.page.waitForFunction(() => document.getElementById('waveform').drawnWave === false);
 });
 
 test('Space plays and pauses, except in the editor and the fields', async () => {
