@@ -38,12 +38,19 @@ py::object read_midi_of(const py::handle& path, const py::handle& track, const p
     return score;
 }
 
-void write_midi_of(const py::handle& score, const py::handle& path, const py::handle& unit) {
-    const ScoreArgument input(score);
-    const std::string file = path_of(path);
+// The settings of write_midi and note_spans: `unit`, checked as render_score checks it, with
+// the default harmonics and one job.
+scoretone::Settings unit_settings(const py::handle& unit) {
     scoretone::Settings settings =
         render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
     settings.jobs = 1;
+    return settings;
+}
+
+void write_midi_of(const py::handle& score, const py::handle& path, const py::handle& unit) {
+    const ScoreArgument input(score);
+    const std::string file = path_of(path);
+    const scoretone::Settings settings = unit_settings(unit);
     without_gil([&input, &settings, &file] { scoretone::write_midi(input.read(), settings, file); });
 }
 
@@ -60,9 +67,7 @@ py::array_t<Value> column(const std::vector<scoretone::NoteSpan>& spans, Field f
 
 py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     const ScoreArgument input(score);
-    scoretone::Settings settings =
-        render_settings(unit, py::int_(scoretone::Settings{}.harmonics)).value();
-    settings.jobs = 1;
+    const scoretone::Settings settings = unit_settings(unit);
     const std::vector<scoretone::NoteSpan> spans =
         without_gil([&input, &settings] { return scoretone::note_spans(input.read(), settings); });
     // The fields are named as the columns of the labels file, in its order.
