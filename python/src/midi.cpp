@@ -82,7 +82,8 @@ py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     for (const Span& span : spans) {
         note_names.append(span.name);
     }
-    columns.append(py::module_::import("numpy").attr("array")(note_names, "U2"));
+    const py::module_ numpy = py::module_::import("numpy");
+    columns.append(numpy.attr("array")(note_names, "U2"));
     columns.append(column<std::int32_t>(spans, &Span::height));
     columns.append(column<std::int32_t>(spans, &Span::midi));
     columns.append(column<float>(spans, &Span::frequency_hz));
@@ -90,7 +91,6 @@ py::object note_spans_of(const py::handle& score, const py::handle& unit) {
     columns.append(column<std::int64_t>(spans, &Span::end_sample));
     columns.append(column<double>(spans, &Span::start_seconds));
     columns.append(column<double>(spans, &Span::end_seconds));
-    const py::module_ numpy = py::module_::import("numpy");
     return numpy.attr("rec").attr("fromarrays")(columns, py::arg("names") = names)
         .attr("view")(numpy.attr("ndarray"));
 }
