@@ -43,9 +43,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         // Score text may go to a terminal; a file's bytes may not.
-        const bool text_out =
-            options.formats.to.value_or(scoretone::output_format_of(options.output_path)) ==
-            scoretone::Format::text;
+        const bool text_out = options.output_format() == scoretone::Format::text;
         const std::string refusal =
             text_out ? "" : scoretone::standard_output_refusal(options.output_path);
         if (!refusal.empty()) {

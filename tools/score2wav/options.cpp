@@ -251,8 +251,7 @@ private:
                                      options_.score_path + " - | sox -t wav - " + output + "\n");
             }
         }
-        const scoretone::Format to =
-            options_.formats.to.value_or(scoretone::output_format_of(output));
+        const scoretone::Format to = options_.output_format();
         const std::string& labels = options_.formats.labels_path;
         if (!labels.empty() && to != scoretone::Format::wav) {
             throw UsageError("--labels goes with a WAV output, not \"" + output + "\"");

@@ -20,6 +20,11 @@ struct Options {
     scoretone::Formats formats;    // a MIDI score's own unit unless --unit is given
     bool quiet = false;      // nothing printed on success
     bool progress = false;   // the progress line even when standard error is no terminal
+
+    // The format OUT gets: the one --to gives, else the one its name tells.
+    scoretone::Format output_format() const {
+        return formats.to.value_or(scoretone::output_format_of(output_path));
+    }
 };
 
 // A command line that cannot be used; the message gives the reason, and the hint, when
