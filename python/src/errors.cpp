@@ -61,8 +61,7 @@ void translate(std::exception_ptr thrown) {
         // Names the parameter: "unit must be ...", with the hint as a ScoreError has it.
         const py::object refusal = py::handle(PyExc_ValueError)(text_of(error.what()));
         if (!error.hint().empty()) {
-            py::module_::import("scoretone._errors").attr("add_hint")(refusal,
-                                                                      text_of(error.hint()));
+            add_hint(refusal, text_of(error.hint()));
         }
         set_instance(PyExc_ValueError, refusal);
     } catch (const scoretone::TooLong& error) {
@@ -93,6 +92,10 @@ py::object text_of(const std::string& text) {
         throw py::error_already_set();
     }
     return py::reinterpret_steal<py::object>(decoded);
+}
+
+void add_hint(const py::handle& error, const py::object& hint) {
+    py::module_::import("scoretone._errors").attr("add_hint")(error, hint);
 }
 
 void raise(PyObject* type, const std::string& message) {

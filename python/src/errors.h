@@ -14,6 +14,10 @@ namespace scoretone_python {
 // os.fsdecode would, so it reads back as the path that was given.
 pybind11::object text_of(const std::string& text);
 
+// Gives the Python exception `error` its `hint` as scoretone._errors.add_hint does: the
+// attribute and a note "hint: ...".
+void add_hint(const pybind11::handle& error, const pybind11::object& hint);
+
 // Raises the Python exception `type` with `message` from C++ code that holds the GIL.
 [[noreturn]] void raise(PyObject* type, const std::string& message);
 

@@ -62,7 +62,7 @@ py::object note_named(const py::handle& note_type, const py::handle& name) {
         const py::object error =
             py::handle(PyExc_ValueError)(py::str("unknown note \"{}\"").format(name));
         if (!hint.empty()) {
-            py::module_::import("scoretone._errors").attr("add_hint")(error, hint);
+            add_hint(error, py::str(hint));
         }
         PyErr_SetObject(PyExc_ValueError, error.ptr());
         throw py::error_already_set();
