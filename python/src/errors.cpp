@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -103,24 +104,35 @@ void raise(PyObject* type, const std::string& message) {
     throw py::error_already_set();
 }
 
-void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
-    const std::size_t shown = std::min(warnings.size(), scoretone::shown_warnings);
-    // Each raises when the warnings filter makes an error of it.
+namespace {
+
+// Issues the first shown_warnings of `count` warnings, `issue(i)` issuing warning i, then
+// one that counts the rest. Each raises when the warnings filter makes an error of it.
+void warn_shown(std::size_t count, const std::string& source,
+                const std::function<void(std::size_t)>& issue) {
+    const std::size_t shown = std::min(count, scoretone::shown_warnings);
     for (std::size_t i = 0; i < shown; ++i) {
+        issue(i);
+    }
+    if (count > shown) {
+        warn_one(scoretone::more_warnings_message(count - shown), py::none(), source);
+    }
+}
+
+}  // namespace
+
+void warn_of(const std::vector<scoretone::Warning>& warnings, const std::string& source) {
+    warn_shown(warnings.size(), source, [&](std::size_t i) {
         // A warning of the whole sound names no line.
         const py::object line =
             warnings[i].line > 0 ? py::object(py::int_(warnings[i].line)) : py::none();
         warn_one(scoretone::warning_message(warnings[i]), line, source);
-    }
-    if (warnings.size() > shown) {
-        warn_one(scoretone::more_warnings_message(warnings.size() - shown), py::none(), source);
-    }
+    });
 }
 
 void warn_of(const std::vector<std::string>& warnings, const std::string& source) {
-    for (const std::string& warning : warnings) {
-        warn_one(warning, py::none(), source);
-    }
+    warn_shown(warnings.size(), source,
+               [&](std::size_t i) { warn_one(warnings[i], py::none(), source); });
 }
 
 void bind_errors(py::module_& m) {
