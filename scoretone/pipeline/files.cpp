@@ -12,7 +12,6 @@
 
 #include "formats/labels_csv.h"
 #include "formats/midi_writer.h"
-#include "formats/note_spans.h"
 #include "formats/score_text.h"
 #include "output/destination.h"
 #include "output/output_file.h"
@@ -57,9 +56,7 @@ std::vector<unsigned char> text_bytes(const Score& score) {
 
 // The labels file of the plan's score, each note as long as the plan renders it.
 std::string labels_of(const Plan& plan) {
-    return labels_of(spans_of(plan.score(), [&plan](std::size_t note) {
-        return plan.note_samples(note);
-    }));
+    return labels_of(spans_of(plan));
 }
 
 }  // namespace

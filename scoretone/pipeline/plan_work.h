@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <scoretone/scoretone.h>
 
@@ -39,5 +40,8 @@ std::uint64_t stream_memory(const Plan& plan);
 
 // Tells hooks.checked of the plan's score, where it is given.
 void tell_checked(const Plan& plan, const Hooks& hooks);
+
+// Where each note of the plan's score lies in its sound, each as long as the plan renders it.
+std::vector<NoteSpan> spans_of(const Plan& plan);
 
 }  // namespace scoretone
