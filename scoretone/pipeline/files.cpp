@@ -152,9 +152,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         // A MIDI file and score text hold any score: no note needs samples.
         check_score(score);
         const std::uint64_t samples = score_length(score, {checked.value().unit, checked.value().harmonics});
-        if (hooks.checked) {
-            hooks.checked(score.notes.size(), samples);
-        }
+        tell_checked(score.notes.size(), samples, hooks);
         Destination destination(wav_path, temporary_files, hooks.interruption_point);
         if (to == Format::midi) {
             write_to(destination, midi_bytes(score, checked.value().unit), hooks);
