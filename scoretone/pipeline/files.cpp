@@ -12,7 +12,6 @@
 
 #include "formats/labels_csv.h"
 #include "formats/midi_writer.h"
-#include "formats/note_spans.h"
 #include "formats/score_text.h"
 #include "output/destination.h"
 #include "output/output_file.h"
@@ -57,9 +56,7 @@ std::vector<unsigned char> text_bytes(const Score& score) {
 
 // The labels file of the plan's score, each note as long as the plan renders it.
 std::string labels_of(const Plan& plan) {
-    return labels_of(spans_of(plan.score(), [&plan](std::size_t note) {
-        return plan.note_samples(note);
-    }));
+    return labels_of(spans_of(plan));
 }
 
 }  // namespace
@@ -155,9 +152,7 @@ Conversion score2wav(const std::string& score_path, const std::string& wav_path,
         // A MIDI file and score text hold any score: no note needs samples.
         check_score(score);
         const std::uint64_t samples = score_length(score, {checked.value().unit, checked.value().harmonics});
-        if (hooks.checked) {
-            hooks.checked(score.notes.size(), samples);
-        }
+        tell_checked(score.notes.size(), samples, hooks);
         Destination destination(wav_path, temporary_files, hooks.interruption_point);
         if (to == Format::midi) {
             write_to(destination, midi_bytes(score, checked.value().unit), hooks);

@@ -9,8 +9,11 @@
 namespace scoretone {
 
 std::vector<NoteSpan> note_spans(const Score& score, const Settings& settings) {
-    const Plan plan = plan_of_borrowed(score, settings);
-    return spans_of(score, [&plan](std::size_t note) { return plan.note_samples(note); });
+    return spans_of(plan_of_borrowed(score, settings));
+}
+
+std::vector<NoteSpan> spans_of(const Plan& plan) {
+    return spans_of(plan.score(), [&plan](std::size_t note) { return plan.note_samples(note); });
 }
 
 std::string labels_csv(const std::vector<NoteSpan>& spans) {

@@ -60,10 +60,14 @@ ScoreSource source_of(const std::string& path) {
     return path == "-" ? ScoreSource::standard_input() : ScoreSource::open(path);
 }
 
-void tell_checked(const Plan& plan, const Hooks& hooks) {
+void tell_checked(std::size_t notes, std::uint64_t samples, const Hooks& hooks) {
     if (hooks.checked) {
-        hooks.checked(plan.score().notes.size(), plan.samples());
+        hooks.checked(notes, samples);
     }
+}
+
+void tell_checked(const Plan& plan, const Hooks& hooks) {
+    tell_checked(plan.score().notes.size(), plan.samples(), hooks);
 }
 
 void stream_plan(const Plan& plan, ByteSink& sink, const Hooks& hooks) {

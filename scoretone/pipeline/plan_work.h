@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <scoretone/scoretone.h>
 
@@ -37,7 +39,11 @@ void stream_plan(const Plan& plan, ByteSink& sink, const Hooks& hooks);
 // The bytes that stream_plan holds at once.
 std::uint64_t stream_memory(const Plan& plan);
 
-// Tells hooks.checked of the plan's score, where it is given.
+// Tells hooks.checked of a score's notes and samples, or of the plan's score, where it is given.
+void tell_checked(std::size_t notes, std::uint64_t samples, const Hooks& hooks);
 void tell_checked(const Plan& plan, const Hooks& hooks);
+
+// Where each note of the plan's score lies in its sound, each as long as the plan renders it.
+std::vector<NoteSpan> spans_of(const Plan& plan);
 
 }  // namespace scoretone

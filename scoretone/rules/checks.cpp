@@ -39,10 +39,6 @@ void check_entries(const char* list, const std::vector<Value>& values, long long
     }
 }
 
-}  // namespace
-
-namespace {
-
 // How a message names note `index`: by its line, or by its index in a score without lines.
 std::string note_prefix(const Score& score, std::size_t index) {
     return index < score.lines.size() ? line_prefix(static_cast<std::size_t>(score.lines[index]))
