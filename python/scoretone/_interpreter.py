@@ -2,7 +2,6 @@
 the package was built for, in place of the bare ones of a failed load."""
 
 import sys
-import typing
 
 from . import _build
 

@@ -10,8 +10,8 @@ import typing
 import numpy as np
 import numpy.typing as npt
 
+from ._audio import _Samples
 from ._flac import MAX_RATE, flac_file
-from . import _scoretone
 from ._scoretone import SAMPLE_RATE, _float_samples, _save_audio
 from ._wav import read_wav
 
@@ -42,9 +42,9 @@ class Audio:
     lossless FLAC file in the page; of a sound whose file would make the page larger than
     PAGE_BYTES it holds the first part, and says so under it."""
 
-    def __init__(self, samples: typing.Union["_scoretone.Sound", npt.ArrayLike], rate: int = SAMPLE_RATE) -> None:
+    def __init__(self, samples: _Samples, rate: int = SAMPLE_RATE) -> None:
         array = np.asarray(samples)
-        channels: typing.List[typing.Union["_scoretone.Sound", npt.ArrayLike]] = (
+        channels: typing.List[_Samples] = (
             [array[:, 0], array[:, 1]] if array.ndim == 2 and array.shape[1] == 2 else [samples])
         self.channels = [np.array(_float_samples("samples", channel), dtype=np.float32)
                          for channel in channels]

@@ -1,13 +1,12 @@
 import enum
-import os
 from typing import NamedTuple, Optional, Tuple, Type, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from ._score import Score
+from ._wav import Path as _Path
 
-_Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 _Samples = Union["Sound", npt.ArrayLike]
 _Score = Union[Score, _Path]
 

@@ -3,10 +3,9 @@
 import os
 import typing
 
+from .._wav import Path as PathText
 from .results import CorpusError
 from .score_files import is_score, wav_name
-
-PathText = typing.Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
 class Job(typing.NamedTuple):

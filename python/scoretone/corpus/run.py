@@ -78,8 +78,7 @@ class Run:
                     if self.manifest_error:
                         with contextlib.suppress(OSError):
                             os.unlink(self.manifest)
-                    self._render_on(_renderer(client, workers, dask),
-                                    client is not None or dask, sizes)
+                    self._render_on(_renderer(client, workers, dask), sizes)
             except BaseException as error:
                 with sigint_ignored():
                     self.progress.close()
@@ -120,15 +119,14 @@ class Run:
             else:
                 yield index, size
 
-    def _render_on(self, renderer, on_cluster: bool,
-                   sizes: typing.List[typing.Tuple[int, int]]) -> None:
+    def _render_on(self, renderer, sizes: typing.List[typing.Tuple[int, int]]) -> None:
         # Each batch makes its WAV files in this hidden folder, by its absolute path so that
         # a worker in another folder finds it, and the run renames them into place; the
         # folder goes once the rendering is done, with whatever a lost worker left.
         staging = tempfile.mkdtemp(prefix=STAGING_PREFIX, dir=os.path.abspath(self.out_dir))
         assert self.progress is not None
         try:
-            self.progress.starting(not on_cluster)
+            self.progress.starting(isinstance(renderer, Threads))  # threads start at once
             with contextlib.ExitStack() as stack:
                 try:
                     reached = stack.enter_context(renderer)

@@ -18,9 +18,7 @@ Outcome = typing.Tuple[typing.Optional[int], typing.Optional[int], str]
 def message_of(error: BaseException) -> str:
     """The library's message with its hint after it, on one line:
     'Line 1: unknown note "c"; hint: note names are upper case: write C'."""
-    hint = getattr(error, "hint", None) or next(
-        (note[len("hint: "):] for note in getattr(error, "__notes__", ())
-         if note.startswith("hint: ")), None)
+    hint = getattr(error, "hint", None)  # every hint is given by _errors.add_hint
     return f"{error}; hint: {hint}" if hint else str(error)
 
 
