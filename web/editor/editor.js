@@ -30,6 +30,11 @@ const clearDiagnosticsOnEdit = EditorState.transactionExtender.of((transaction) 
   (transaction.docChanged && diagnosticCount(transaction.startState) > 0
     ? { effects: setDiagnosticsEffect.of([]) } : null));
 
+// The transaction of the diagnostics `diagnostics` (showDiagnostics's) and the marks `marks`.
+function marking(diagnostics, marks) {
+  return { ...diagnostics, effects: [...[diagnostics.effects].flat(), setMarks.of(marks)] };
+}
+
 export class Editor {
   constructor(host) {
     this.handle = host;
@@ -96,10 +101,9 @@ export class Editor {
       return;
     }
     const line = state.doc.line(number);
-    const diagnostics = showDiagnostics(state, { line: number, message, hint }, []);
     this.view.dispatch({
-      ...diagnostics,
-      effects: [...[diagnostics.effects].flat(), setMarks.of({ bad: number, warned: [] })],
+      ...marking(showDiagnostics(state, { line: number, message, hint }, []),
+        { bad: number, warned: [] }),
       selection: EditorSelection.single(line.from, line.to),
       scrollIntoView: false,
     });
@@ -110,18 +114,12 @@ export class Editor {
   // Marks the lines of `warnings` ([{line, message}]) as warned of, in place of any marked
   // before.
   warn(warnings) {
-    const diagnostics = showDiagnostics(this.view.state, null, warnings);
-    this.view.dispatch({
-      effects: [...[diagnostics.effects].flat(),
-        setMarks.of({ bad: 0, warned: warnings.map(({ line }) => line) })],
-    });
+    this.view.dispatch(marking(showDiagnostics(this.view.state, null, warnings),
+      { bad: 0, warned: warnings.map(({ line }) => line) }));
   }
 
   unmark() {
-    const diagnostics = showDiagnostics(this.view.state, null, []);
-    this.view.dispatch({
-      effects: [...[diagnostics.effects].flat(), setMarks.of({ bad: 0, warned: [] })],
-    });
+    this.warn([]);
   }
 
   // Marks line `number` as the one playing, scrolled into view when out of it; 0 for none.
