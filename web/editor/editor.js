@@ -4,10 +4,10 @@
 // much at 200,000 lines as at 200.
 //
 // `host` is also the editor's handle for scripts, as a form field is: its `value` reads the
-// whole text and, set, replaces it (the setter then dispatches "input", as a user's edit
-// does); `selectionStart`, `selectionEnd` and `setSelectionRange()` work as a textarea's,
-// and focus given to it goes to the text. Every edit
-// in the editor dispatches "input" on it.
+// whole text and, set, replaces it as an edit that undo takes back, dispatching no "input"
+// (as a textarea's does not); `selectionStart`, `selectionEnd` and `setSelectionRange()`
+// work as a textarea's, and focus given to it goes to the text. Every edit typed in the
+// editor dispatches "input" on it.
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { diagnosticCount, lintGutter, lintKeymap, setDiagnosticsEffect } from '@codemirror/lint';
 import { highlightSelectionMatches, search, searchKeymap } from '@codemirror/search';
