@@ -4,10 +4,10 @@
 // much at 200,000 lines as at 200.
 //
 // `host` is also the editor's handle for scripts, as a form field is: its `value` reads the
-// whole text and, set, replaces it (the setter then dispatches "input", as a user's edit
-// does); `selectionStart`, `selectionEnd` and `setSelectionRange()` work as a textarea's,
-// and focus given to it goes to the text. Every edit
-// in the editor dispatches "input" on it.
+// whole text and, set, replaces it as an edit that undo takes back, dispatching no "input"
+// (as a textarea's does not); `selectionStart`, `selectionEnd` and `setSelectionRange()`
+// work as a textarea's, and focus given to it goes to the text. Every edit typed in the
+// editor dispatches "input" on it.
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { diagnosticCount, lintGutter, lintKeymap, setDiagnosticsEffect } from '@codemirror/lint';
 import { highlightSelectionMatches, search, searchKeymap } from '@codemirror/search';
@@ -29,6 +29,11 @@ const keys = [...defaultKeymap.filter(({ key }) => key !== 'Mod-Enter'), ...hist
 const clearDiagnosticsOnEdit = EditorState.transactionExtender.of((transaction) =>
   (transaction.docChanged && diagnosticCount(transaction.startState) > 0
     ? { effects: setDiagnosticsEffect.of([]) } : null));
+
+// The transaction of the diagnostics `diagnostics` (showDiagnostics's) and the marks `marks`.
+function marking(diagnostics, marks) {
+  return { ...diagnostics, effects: [...[diagnostics.effects].flat(), setMarks.of(marks)] };
+}
 
 export class Editor {
   constructor(host) {
@@ -96,10 +101,9 @@ export class Editor {
       return;
     }
     const line = state.doc.line(number);
-    const diagnostics = showDiagnostics(state, { line: number, message, hint }, []);
     this.view.dispatch({
-      ...diagnostics,
-      effects: [...[diagnostics.effects].flat(), setMarks.of({ bad: number, warned: [] })],
+      ...marking(showDiagnostics(state, { line: number, message, hint }, []),
+        { bad: number, warned: [] }),
       selection: EditorSelection.single(line.from, line.to),
       scrollIntoView: false,
     });
@@ -110,18 +114,12 @@ export class Editor {
   // Marks the lines of `warnings` ([{line, message}]) as warned of, in place of any marked
   // before.
   warn(warnings) {
-    const diagnostics = showDiagnostics(this.view.state, null, warnings);
-    this.view.dispatch({
-      effects: [...[diagnostics.effects].flat(),
-        setMarks.of({ bad: 0, warned: warnings.map(({ line }) => line) })],
-    });
+    this.view.dispatch(marking(showDiagnostics(this.view.state, null, warnings),
+      { bad: 0, warned: warnings.map(({ line }) => line) }));
   }
 
   unmark() {
-    const diagnostics = showDiagnostics(this.view.state, null, []);
-    this.view.dispatch({
-      effects: [...[diagnostics.effects].flat(), setMarks.of({ bad: 0, warned: [] })],
-    });
+    this.warn([]);
   }
 
   // Marks line `number` as the one playing, scrolled into view when out of it; 0 for none.

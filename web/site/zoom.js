@@ -36,19 +36,21 @@ export class Zoom {
     this.onChange();
   }
 
-  // Zooms by `factor` (above 1 narrows) around the time at x on `canvas`.
-  zoom(canvas, x, factor) {
+  // Zooms by `factor` (above 1 narrows) around the time `at`, in seconds.
+  zoomAround(at, factor) {
     const { start, end } = this.take.span;
-    const at = secondsAt(canvas, x, this.take.span);
     this.show(at - (at - start) / factor, at + (end - at) / factor);
+  }
+
+  // Zooms by `factor` around the time at x on `canvas`.
+  zoom(canvas, x, factor) {
+    this.zoomAround(secondsAt(canvas, x, this.take.span), factor);
   }
 
   // Zooms by `factor` around the middle of the span.
   zoomMiddle(factor) {
     const { start, end } = this.take.span;
-    const middle = (start + end) / 2;
-    const half = (end - start) / 2 / factor;
-    this.show(middle - half, middle + half);
+    this.zoomAround((start + end) / 2, factor);
   }
 
   whole() {
